@@ -1,0 +1,4 @@
+#pragma once
+// The keyer objects the main window owns. Created in TCWFM::connect_keyer*().
+
+struct KeyerParts {};

@@ -1,0 +1,134 @@
+#pragma once
+// The main window TCWFM. It owns the widgets (laid out in resources/newmorse.ui)
+// and the core objects; each handler reads its widget and calls the core.
+//
+// The handlers are grouped by what they serve, one source file per group:
+//   newmorse.cpp           start-up, closing, menu, hints and help
+//   newmorse_keyer.cpp     speed, pitch, spacing and volume controls; the device
+//   newmorse_contest.cpp   tuning, the QSO engine's tick, contest types, entry keys
+//   newmorse_practice.cpp  practice sending, modes, settings file, effects
+#include <QMainWindow>
+#include <memory>
+
+#include "contest/clock.h"
+#include "contest/simulator_state.h"
+#include "keyer/keyer.h"
+#include "keyer/random_source.h"
+
+namespace Ui {
+class TCWFM;
+}
+class QLabel;
+class TcwstreamFm;
+struct KeyerParts;
+struct ContestParts;
+struct PracticeParts;
+
+class TCWFM : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TCWFM(QWidget* parent = nullptr);
+    ~TCWFM() override;
+
+    // Sets a property by name on every control of the window, in creation order,
+    // whose class is ClassName (or every control for "AllComponents").
+    void SetProperties(const char* ClassName, const char* SomeProperty, int Value);
+
+    Ui::TCWFM* form() const { return ui_.get(); }
+    void set_robot_window(TcwstreamFm* robot) { robot_window_ = robot; }
+
+    // ---- shell (newmorse.cpp) ----
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    // Returns false when closing has to be given up (the settings could not be saved
+    // and the operator chose to stay).
+    bool FormClose();
+    void FormDestroy();
+    void EXIT2Click();
+    void BitBtn5Click();
+    void ShowRobotText1Click();
+    void ShowHideHints1Click();
+    void Help1Click();
+    void About2Click();
+    // Status bar panels: 0 progress, 1 hints, 2 contest.
+    void set_panel_text(int panel, const QString& text);
+    QString panel_text(int panel) const;
+
+    // ---- keyer controls (newmorse_keyer.cpp) ----
+    void Edit1Change();
+    void seSpeedChange();
+    void Edit2Change();
+    void sePitchChange();
+    void cbSpacingChange();
+    void tbVolumeChange();
+
+    // ---- contest (newmorse_contest.cpp) ----
+    void TuneClick();
+    void Timer1Timer();
+    void RadioGroup1Click();
+    void Button4Click();
+    void Button5Click();
+    void Button7Click();
+    void Button8Click();
+    void uneastation1Click();
+    void Quiryastation1Click();
+    void ClearEntry1Click();
+
+    // ---- practice, modes, settings, effects (newmorse_practice.cpp and friends) ----
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void CheckBox3Click();
+    void cbModeChange();
+    void Button17Click();
+    void CheckBox2Click();
+    void Button2Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void RadioButton6Click();
+    void RadioButton7Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Wiring done once in the constructor, one function per group.
+    void connect_shell();
+    void connect_keyer_controls();
+    void connect_contest();
+    void connect_practice();
+
+    // Start-up steps that belong to other groups, called by FormCreate in order.
+    void read_settings_into_controls();  // settings file into my_call.. and the controls
+    void start_keyer();                  // init_keyer, seed, the four change handlers
+    void open_keyer_audio();             // open_audio, warning and Tune disabled on failure
+    // Key presses seen by the whole window before the focused control; true when handled.
+    bool window_key_press(QKeyEvent* event);
+
+    std::unique_ptr<Ui::TCWFM> ui_;
+    TcwstreamFm* robot_window_ = nullptr;
+    bool first_show_done_ = false;
+    bool closing_ = false;
+
+    // The core, in three parts, each declared in its own header (keyer_parts.h,
+    // contest_parts.h, practice_parts.h) and created in this order.
+    SystemClock clock_;
+    ClockSeededRandom random_;
+    SimulatorState sim_;
+    std::unique_ptr<KeyerParts> keyer_parts_;        // device, event pump, robot port, keyer
+    std::unique_ptr<ContestParts> contest_parts_;    // pools, tuning, engine, view adapter
+    std::unique_ptr<PracticeParts> practice_parts_;  // practice sender, composer, effects
+    Keyer& keyer();
+};
+
+// The one main window and the robot text window, for code outside the handlers.
+extern TCWFM* CWFM;
+extern TcwstreamFm* cwstreamFm;

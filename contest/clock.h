@@ -1,0 +1,17 @@
+#pragma once
+
+// Local date-time as a count of days with the time of day as the fraction, so that
+// differences in days can be taken and multiplied (minutes = days * 1440).
+using DateTime = double;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateTime now() const = 0;
+};
+
+// The system's local time.
+class SystemClock final : public Clock {
+public:
+    DateTime now() const override;
+};

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds Dashwren with its tests and runs them all:
+# once as built normally, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Headless: Qt's offscreen platform and SDL's dummy audio driver, no display, no sound card.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/tools/setup-debian.sh"
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+jobs=$(nproc)
+
+cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$here/build-test" -j "$jobs"
+ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDASHWREN_SANITIZE=ON -DDASHWREN_BENCH=OFF
+cmake --build "$here/build-asan" -j "$jobs"
+ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
