@@ -1,0 +1,16 @@
+#pragma once
+// The program's message boxes, in one place so that every box looks the same and
+// the window tests can find and close them.
+#include <QString>
+
+class QWidget;
+
+// The box shown for an error that ends a handler (a number that does not convert,
+// a file that cannot be read): title "Error", an OK button.
+void show_error_box(QWidget* parent, const QString& text);
+// Information box with an OK button.
+void show_info_box(QWidget* parent, const QString& title, const QString& text);
+// Warning box with an OK button.
+void show_warning_box(QWidget* parent, const QString& title, const QString& text);
+// The text of the standard invalid-whole-number error.
+QString invalid_integer_text(const QString& value);
