@@ -1,0 +1,45 @@
+#pragma once
+// Tuning brings in the next simulated station: it silences the keyer, latches the
+// mode, gives the station its own pitch, speed and loudness, draws its call and
+// composes everything it will send, then hands it to the QSO engine.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "contest/clock.h"
+#include "contest/contest_view.h"
+#include "contest/simulator_state.h"
+#include "keyer/keyer.h"
+#include "keyer/random_source.h"
+
+// Draws a station's call for the pool choice and contest type, never equal to
+// the operator's call.
+using CallDrawer = std::function<Text(RandomSource&, int pool_choice, int contest_type,
+                                      std::u16string_view my_call)>;
+
+class StationTuning {
+  public:
+    StationTuning(SimulatorState& sim, Keyer& keyer, ContestView& view, RandomSource& random,
+                  const Clock& clock, CallDrawer draw_call);
+
+    // The Tune button's handler: may be called while the keyer is sending.
+    void tune();
+
+  private:
+    SimulatorState& sim_;
+    Keyer& keyer_;
+    ContestView& view_;
+    RandomSource& random_;
+    const Clock& clock_;
+    CallDrawer draw_call_;
+};
+
+// The pieces of a station, each with its own draws, in the order tuning makes them.
+Text opening_message(RandomSource& random, int mode_index, const Text& call, const Text& my_call);
+// k: whole ten-second intervals since the start of the contest period.
+std::int64_t serial_intervals(DateTime now, DateTime start_time);
+Text draw_serial(RandomSource& random, std::int64_t intervals);
+// Sets sim.station_exchange (and sim.county where the pick draws an entry).
+void compose_exchange(RandomSource& random, SimulatorState& sim, int contest_type);
+// The answer, built from the operator's call `me` and the exchange x.
+Text compose_reply(RandomSource& random, const Text& me, const Text& x);

@@ -1,0 +1,26 @@
+#pragma once
+// Reading plain text files as lines: county lists, practice texts.
+//
+// A byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE. Without one the bytes
+// are UTF-8 when they are valid UTF-8, otherwise Windows-1252 (what older text
+// files written on that system are). Lines end with CR LF, a lone LF or a lone
+// CR; a break at the very end does not make an extra empty line. Lines are kept
+// verbatim: no trimming.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keyer/text.h"
+
+struct TextLines {
+    std::vector<Text> lines;
+    std::string error;  // empty when the file was read
+    bool ok() const { return error.empty(); }
+};
+
+TextLines read_text_lines(const std::string& path);
+
+// The decoding and splitting on bytes already read.
+Text decode_text_bytes(std::string_view bytes);
+std::vector<Text> split_text_lines(std::u16string_view text);
+bool is_valid_utf8(std::string_view bytes);
