@@ -1,5 +1,7 @@
 #include "contest/qso_engine.h"
 
+#include "contest/station_tuning.h"
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -27,13 +29,6 @@ std::optional<std::int64_t> read_decimal(std::u16string_view s) {
     if (negative) v = -v;
     if (v > 2147483647LL) return std::nullopt;
     return v;
-}
-
-// Whole units elapsed. The clock is a day count, so a whole number of minutes
-// comes out a hair short; the tolerance (well under a millisecond) keeps an
-// exact minute a whole minute.
-std::int64_t whole_units(double days, double units_per_day) {
-    return static_cast<std::int64_t>(std::trunc(days * units_per_day + 1e-6));
 }
 
 }  // namespace
@@ -255,7 +250,7 @@ void QsoEngine::log_contact(int contest_type) {
     view_.set_entry_text({});
     const DateTime now = clock_.now();
     const double elapsed = now - sim_.start_time;
-    const std::int64_t remaining = 60 - whole_units(elapsed, 1440.0);
+    const std::int64_t remaining = 60 - elapsed_whole_units(now, sim_.start_time, 1440.0);
     const int n = view_.log_count() + 1;
 
     Text line = log_line(n, view_.current_short_time(), sim_, contest_type);

@@ -58,8 +58,12 @@ Text opening_message(RandomSource& random, int mode_index, const Text& call, con
     return my_call + u" de " + call + u" " + call + u" K";
 }
 
+std::int64_t elapsed_whole_units(DateTime now, DateTime start_time, double units_per_day) {
+    return static_cast<std::int64_t>(std::trunc((now - start_time) * units_per_day + 1e-6));
+}
+
 std::int64_t serial_intervals(DateTime now, DateTime start_time) {
-    return static_cast<std::int64_t>(std::trunc((now - start_time) * 8640.0));
+    return elapsed_whole_units(now, start_time, 8640.0);
 }
 
 Text draw_serial(RandomSource& random, std::int64_t intervals) {

@@ -36,6 +36,10 @@ class StationTuning {
 
 // The pieces of a station, each with its own draws, in the order tuning makes them.
 Text opening_message(RandomSource& random, int mode_index, const Text& call, const Text& my_call);
+// Whole units (minutes: 1440 a day; ten-second intervals: 8640) from start to now.
+// The clock is a day count, so an exact minute comes out a hair short; a tolerance
+// well under a millisecond keeps it whole.
+std::int64_t elapsed_whole_units(DateTime now, DateTime start_time, double units_per_day);
 // k: whole ten-second intervals since the start of the contest period.
 std::int64_t serial_intervals(DateTime now, DateTime start_time);
 Text draw_serial(RandomSource& random, std::int64_t intervals);
