@@ -7,8 +7,21 @@
 //   newmorse_keyer.cpp     speed, pitch, spacing and volume controls; the device
 //   newmorse_contest.cpp   tuning, the QSO engine's tick, contest types, entry keys
 //   newmorse_practice.cpp  practice sending, modes, settings file, effects
+//
+// Helpers for the controls (app/radio_group.h):
+//   radio_group_index(ui_->RadioGroup1)        selected item, -1 for none
+//   set_radio_group_index(ui_->RadioGroup2, i) select by code (runs the click reaction)
+//   on_radio_group_click(ui_->RadioGroup1, this, [this] { RadioGroup1Click(); })
+//   click_from_code(ui_->Tune)                 a click by the program: runs the clicked
+//                                              handlers even on a hidden or disabled button
+// Connect button handlers to QAbstractButton::clicked so that click_from_code reaches
+// them. Timer1's tick is wired to Timer1Timer by the shell; do not connect it again.
+// The keyer's robot text port is robot_relay_: it forwards to the robot text window
+// once that exists (the window is created after the main window).
 #include <QMainWindow>
 #include <memory>
+
+#include "robot_text_relay.h"
 
 #include "contest/clock.h"
 #include "contest/simulator_state.h"
@@ -19,6 +32,9 @@ namespace Ui {
 class TCWFM;
 }
 class QLabel;
+class QFileDialog;
+class QTimer;
+class BalloonHint;
 class TcwstreamFm;
 struct KeyerParts;
 struct ContestParts;
@@ -36,7 +52,10 @@ public:
     void SetProperties(const char* ClassName, const char* SomeProperty, int Value);
 
     Ui::TCWFM* form() const { return ui_.get(); }
-    void set_robot_window(TcwstreamFm* robot) { robot_window_ = robot; }
+    // Ties the robot text window to the window: the keyer's text goes there and its
+    // close button unticks "Show Robot Text".
+    void set_robot_window(TcwstreamFm* robot);
+    TcwstreamFm* robot_window() const { return robot_window_; }
 
     // ---- shell (newmorse.cpp) ----
     void FormCreate();
@@ -55,6 +74,11 @@ public:
     // Status bar panels: 0 progress, 1 hints, 2 contest.
     void set_panel_text(int panel, const QString& text);
     QString panel_text(int panel) const;
+    // Timer1 (1000 ms, ticking from creation; the shell stops it once closing begins).
+    QTimer& timer1() const { return *timer1_; }
+    // OpenTextFileDialog1: text files, starting in MorseFiles/ of the working folder.
+    QFileDialog& open_text_file_dialog();
+    bool hints_on() const;
 
     // ---- keyer controls (newmorse_keyer.cpp) ----
     void Edit1Change();
@@ -117,6 +141,20 @@ private:
     TcwstreamFm* robot_window_ = nullptr;
     bool first_show_done_ = false;
     bool closing_ = false;
+    // ---- shell members (newmorse.cpp, window_controls.cpp) ----
+    void set_up_controls();  // fonts, pictures, groups, status panels, hint flags
+    QList<QWidget*> controls() const;  // the window's controls in creation order
+    // True when a hint event is dealt with here (swallowed, or shown as a balloon).
+    bool filter_hint(QWidget* watched, const QPoint& global_pos);
+    bool destroyed_ = false;
+    // Set by Button2Click: false when the settings could not be written, so that
+    // FormClose gives up the close.
+    bool settings_saved_ = true;
+    QTimer* timer1_ = nullptr;
+    QFileDialog* open_dialog_ = nullptr;
+    BalloonHint* balloon_ = nullptr;
+    QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+    RobotTextRelay robot_relay_;
 
     // The core, in three parts, each declared in its own header (keyer_parts.h,
     // contest_parts.h, practice_parts.h) and created in this order.

@@ -1,0 +1,34 @@
+// Program entry: the style, the main window, the robot text window, the event loop.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "auric_style.h"
+#include "cwstream.h"
+#include "newmorse.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dashwren"));
+    QApplication::setApplicationVersion(QStringLiteral("1.02"));
+
+    const QString style = QStringLiteral("Auric");
+    if (!apply_style(app, style)) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), style_not_found_text(style),
+                        QMessageBox::Close);
+        box.exec();
+    }
+
+    // Creating the main window runs FormCreate; it is the first window, so closing
+    // it ends the program.
+    CWFM = new TCWFM;
+    // The robot text window is a tool window of the main window: it has no task-bar
+    // button of its own and stays hidden until asked for.
+    cwstreamFm = new TcwstreamFm(CWFM);
+    cwstreamFm->hide();
+    CWFM->set_robot_window(cwstreamFm);
+
+    CWFM->show();
+    const int result = app.exec();
+    delete CWFM;  // runs FormDestroy, which closes the sound device
+    return result;
+}
