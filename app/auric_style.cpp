@@ -9,7 +9,16 @@ namespace {
 const QString kStyleFolder = QStringLiteral(":/styles");
 }
 
+void load_program_resources() {
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(dashwren);
+        return true;
+    }();
+    (void)loaded;
+}
+
 QStringList compiled_style_names() {
+    load_program_resources();
     QStringList names;
     const QDir folder(kStyleFolder);
     for (const QFileInfo& f :

@@ -7,6 +7,10 @@
 
 class QApplication;
 
+// The resources live in a static library; the linker drops their registration unless
+// something calls it. Safe to call more than once.
+void load_program_resources();
+
 QStringList compiled_style_names();
 // The style sheet of the named style, or nothing when no style has that name.
 std::optional<QString> find_style_sheet(const QString& name);

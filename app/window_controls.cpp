@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "auric_style.h"
 #include "balloon_hint.h"
 #include "newmorse.h"
 #include "picture_button.h"
@@ -52,7 +53,7 @@ struct PictureRule {
 };
 
 constexpr PictureRule kPictures[] = {
-    {"BitBtn5", ":/pictures/tune.svg", 26, PictureButton::Place::Below, false},
+    {"BitBtn5", ":/pictures/tune.svg", 24, PictureButton::Place::Below, true},
     {"BitBtn2", ":/pictures/load.svg", 22, PictureButton::Place::Below, true},
     {"BitBtn3", ":/pictures/send.svg", 24, PictureButton::Place::Right, false},
     {"BitBtn4", ":/pictures/random_qso.svg", 34, PictureButton::Place::Above, true},
@@ -109,6 +110,27 @@ void collect(QWidget* parent, QList<QWidget*>& out) {
     }
 }
 
+const FontRule* font_rule(const QWidget* w) {
+    for (const FontRule& rule : kFonts)
+        if (w->objectName() == QLatin1String(rule.name)) return &rule;
+    return nullptr;
+}
+
+// Every widget gets its font set outright: under an application style sheet a
+// parent's font is not passed on to its children reliably.
+void set_fonts(QWidget* w, const QFont& inherited) {
+    QFont f = inherited;
+    if (const FontRule* rule = font_rule(w)) {
+        if (rule->fixed) f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        f.setPixelSize(rule->pixels);
+        f.setBold(rule->bold);
+        f.setItalic(rule->italic);
+    }
+    w->setFont(f);
+    for (QObject* child : w->children())
+        if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow()) set_fonts(cw, f);
+}
+
 }  // namespace
 
 QList<QWidget*> TCWFM::controls() const {
@@ -119,18 +141,15 @@ QList<QWidget*> TCWFM::controls() const {
 }
 
 void TCWFM::set_up_controls() {
+    load_program_resources();
     QFont base = font();
     base.setPixelSize(11);
-    setFont(base);
-    for (const FontRule& rule : kFonts) {
-        auto* w = findChild<QWidget*>(QLatin1String(rule.name));
-        if (!w) continue;
-        QFont f = rule.fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : w->font();
-        f.setPixelSize(rule.pixels);
-        f.setBold(rule.bold);
-        f.setItalic(rule.italic);
-        w->setFont(f);
-    }
+    // The layout was drawn for a narrow sans font; the semi-condensed cut of the
+    // default sans font keeps the captions within their boxes.
+    base.setStretch(QFont::SemiCondensed);
+    if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Condensed")))
+        base.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+    set_fonts(this, base);
     for (const PictureRule& rule : kPictures) {
         auto* b = findChild<PictureButton*>(QLatin1String(rule.name));
         if (!b) continue;
