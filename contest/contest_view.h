@@ -54,8 +54,9 @@ class ContestView {
     // The practice switch: on while Code Practice mode is on.
     virtual bool practice_switch_on() const = 0;
 
-    // The time of day now, in the system's short time format, for the log.
-    virtual Text current_short_time() const = 0;
+    // The time of day of t (a day count, see clock.h) in the system's short time
+    // format, for the log.
+    virtual Text short_time(double t) const = 0;
 
     virtual void clear_robot_text() = 0;
 

@@ -253,7 +253,7 @@ void QsoEngine::log_contact(int contest_type) {
     const std::int64_t remaining = 60 - elapsed_whole_units(now, sim_.start_time, 1440.0);
     const int n = view_.log_count() + 1;
 
-    Text line = log_line(n, view_.current_short_time(), sim_, contest_type);
+    Text line = log_line(n, view_.short_time(now), sim_, contest_type);
     if (!line.empty()) view_.add_log_line(line);
     view_.clear_robot_text();
     if (n > 10) view_.set_log_top_index(n - 10);

@@ -72,7 +72,8 @@ Text draw_serial(RandomSource& random, std::int64_t intervals) {
                       : intervals > 0xFFFFFFF0 ? 0xFFFFFFF0u
                                                : static_cast<std::uint32_t>(intervals);
     std::int64_t v = 1001 + static_cast<std::int64_t>(random.random_below(k));
-    return decimal(v).substr(1);
+    // The digits after the first, six at most: the leading 1 only gives the zeros.
+    return decimal(v).substr(1, 6);
 }
 
 void compose_exchange(RandomSource& random, SimulatorState& sim, int contest_type) {

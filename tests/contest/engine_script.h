@@ -48,7 +48,9 @@ inline void run_steps(ContestRig& rig, const std::vector<Step>& steps) {
                 continue;
         }
         ASSERT_TRUE(rig.random.used_up()) << "draws left over";
-        if (s.state >= 0) EXPECT_EQ(rig.sim.qso_state, s.state);
+        if (s.state >= 0) {
+            EXPECT_EQ(rig.sim.qso_state, s.state);
+        }
         if (s.sent) {
             if (s.sent->empty()) {
                 EXPECT_FALSE(rig.keyer.key_down) << text_to_utf8(rig.keyer.send_text);
@@ -57,7 +59,11 @@ inline void run_steps(ContestRig& rig, const std::vector<Step>& steps) {
                 EXPECT_EQ(text_to_utf8(rig.keyer.send_text), text_to_utf8(*s.sent));
             }
         }
-        if (s.caption) EXPECT_EQ(text_to_utf8(rig.view.reply_caption), text_to_utf8(*s.caption));
-        if (s.entry) EXPECT_EQ(text_to_utf8(rig.view.entry), text_to_utf8(*s.entry));
+        if (s.caption) {
+            EXPECT_EQ(text_to_utf8(rig.view.reply_caption), text_to_utf8(*s.caption));
+        }
+        if (s.entry) {
+            EXPECT_EQ(text_to_utf8(rig.view.entry), text_to_utf8(*s.entry));
+        }
     }
 }

@@ -26,6 +26,7 @@ class FakeContestView final : public ContestView {
     int mode_index = 0;
     bool practice_on = false;
     Text time_text = u"12:34";
+    mutable std::vector<double> times_asked;  // the moments whose time was shown
     int robot_clears = 0;
     std::vector<Text> errors;
     std::vector<Text> infos;
@@ -60,7 +61,10 @@ class FakeContestView final : public ContestView {
     void set_mode_box_enabled(bool enabled) override { mode_enabled = enabled; }
     int mode_box_index() const override { return mode_index; }
     bool practice_switch_on() const override { return practice_on; }
-    Text current_short_time() const override { return time_text; }
+    Text short_time(double t) const override {
+        times_asked.push_back(t);
+        return time_text;
+    }
     void clear_robot_text() override { ++robot_clears; }
     void show_error(const Text& message) override { errors.push_back(message); }
     void show_info(const Text& message) override {

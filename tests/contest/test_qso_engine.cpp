@@ -36,6 +36,8 @@ TEST_F(Engine, WholeRunContact) {
                    });
     ASSERT_EQ(rig.view.log.size(), 1u);
     EXPECT_EQ(rig.view.log[0], u"   1 12:34 K5ZZ       599 599 042");
+    // The time column shows the moment of logging, as the engine's clock has it.
+    EXPECT_EQ(rig.view.times_asked, std::vector<double>{rig.clock.now()});
     EXPECT_EQ(rig.view.progress, u"1 contacts. Rate: 6 contacts / hr. Time remaining: 50 mins.");
     EXPECT_EQ(rig.sim.worked_calls, u"K5ZZ.");
     EXPECT_TRUE(rig.view.timer_running);
