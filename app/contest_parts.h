@@ -1,4 +1,28 @@
 #pragma once
-// The contest objects the main window owns. Created in TCWFM::connect_contest*().
+// The contest objects the main window owns. Created in TCWFM::connect_contest().
+#include <functional>
 
-struct ContestParts {};
+#include "contest/county_lists.h"
+#include "contest/operator_entry.h"
+#include "contest/qso_engine.h"
+#include "contest/station_tuning.h"
+#include "qt_contest_view.h"
+
+struct ContestParts {
+    // tune: the Tune button's handler, which the engine calls after a sign-off.
+    // click_tune: a click on the Tune button, for the F2 shortcut.
+    ContestParts(TCWFM& window, Ui::TCWFM& ui, RobotText& robot, SimulatorState& sim, Keyer& keyer,
+                 RandomSource& random, const Clock& clock, CallDrawer draw_call,
+                 std::function<void()> tune, std::function<void()> click_tune)
+        : view(window, ui, robot),
+          tuning(sim, keyer, view, random, clock, std::move(draw_call)),
+          engine(sim, keyer, view, random, clock, std::move(tune)),
+          counties(sim, view),
+          entry(view, std::move(click_tune)) {}
+
+    QtContestView view;
+    StationTuning tuning;
+    QsoEngine engine;
+    CountyLists counties;
+    OperatorEntry entry;
+};

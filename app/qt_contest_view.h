@@ -1,0 +1,49 @@
+#pragma once
+// The contest core's view of the main window, over its widgets.
+#include "contest/contest_view.h"
+
+class TCWFM;
+class RobotText;
+namespace Ui {
+class TCWFM;
+}
+
+class QtContestView final : public ContestView {
+  public:
+    QtContestView(TCWFM& window, Ui::TCWFM& ui, RobotText& robot);
+
+    Text entry_text() const override;
+    void set_entry_text(const Text& text) override;
+    void move_entry_caret_to_end() override;
+    void focus_entry() override;
+    void set_reply_caption(const Text& caption) override;
+    int log_count() const override;
+    void add_log_line(const Text& line) override;
+    void set_log_top_index(int index) override;
+    void set_progress_text(const Text& text) override;
+    void set_contest_panel_text(const Text& text) override;
+    Text call_box_text() const override;
+    int speed_setting() const override;
+    int pitch_setting() const override;
+    int contest_type() const override;
+    void set_contest_type(int index) override;
+    int pool_choice() const override;
+    void set_pool_choice(int index) override;
+    void set_international_calls(bool on) override;
+    void set_county_list(const std::vector<Text>& lines) override;
+    bool mode_box_enabled() const override;
+    void set_mode_box_enabled(bool enabled) override;
+    int mode_box_index() const override;
+    bool practice_switch_on() const override;
+    Text short_time(double t) const override;
+    void clear_robot_text() override;
+    void show_error(const Text& message) override;
+    void show_info(const Text& message) override;
+    void stop_timer() override;
+    void close_window() override;
+
+  private:
+    TCWFM& window_;
+    Ui::TCWFM& ui_;
+    RobotText& robot_;
+};
