@@ -9,8 +9,10 @@
 //   - stop_sending() empties the text and returns once the keyer is idle;
 //   - f (Hz) and dot_samples set the sound of what is rendered next;
 //     build_sine_table() draws a new loudness within volume_position.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "keyer/event_pump.h"
 #include "keyer/random_source.h"
@@ -26,24 +28,77 @@ public:
     Keyer& operator=(const Keyer&) = delete;
 
     // Sound of what is rendered next.
-    long double f = 1000;          // tone frequency, Hz
+    long double f = 1000;  // tone frequency, Hz
     std::int32_t dot_samples = 480;
     std::int32_t spacing_dots = 0;
-    int volume_position = 1;       // the volume slider, 0..10
+    int volume_position = 1;  // the volume slider, 0..10
     void build_sine_table();
+
+    // Entries in one period of the sine; the top 15 bits of the 30-bit phase index it.
+    static constexpr std::size_t sine_entries = 32768;
+    // The slowest character: "," or "0" (20 dots) with the Long closing gap (8 dots)
+    // at 4 wpm, a tuned station one below the slowest speed, is 28 x 2400 samples.
+    // The buffer holds that whole, so every character the program can send is heard
+    // complete; anything longer still stops at the buffer's end.
+    static constexpr std::size_t buffer_samples = 28 * 2400;
+
+    // Synthesis into a caller's buffer of `capacity` samples; nothing is ever written
+    // at or past `capacity`, and sample_pos advances only by what was written.
+    void render_tone(std::int16_t* buffer, std::size_t capacity, std::int32_t& sample_pos,
+                     std::int32_t n);
+    void render_silence(std::int16_t* buffer, std::size_t capacity, std::int32_t& sample_pos,
+                        std::int32_t n);
+    // Renders one character from the start of buffer; returns the bytes written. The
+    // robot text gets the character's display text first, before any sample.
+    std::int32_t render_char(std::int16_t* buffer, std::size_t capacity, char16_t ch);
+    // The oscillator's 30-bit phase; every tone element starts it at 0.
+    std::int32_t angle = 0;
+    long double tone_level() const { return tone_level_; }
+    const std::vector<std::int16_t>& sine_table() const { return sine_table_; }
 
     // The send queue.
     Text send_text;
     std::int32_t send_pos = 0;
     bool key_down = false;
     std::function<void()> text_played_out;
+    // Characters handed to the device, and buffers it gave back.
+    std::int32_t chars_sent = 0;
+    std::int32_t chars_played = 0;
+    // Bytes of the sample buffer (0 until init_keyer).
+    std::int32_t buffer_bytes = 0;
 
     void init_keyer();
     // Opens the device; returns 0 or the multimedia error code of the failure.
     std::uint16_t open_audio();
+    bool audio_open() const { return audio_open_; }
     void start_keying();
     void stop_sending();
     // One call per completion, on the main thread.
     void wave_done();
     void close_audio();
+
+private:
+    bool has_next_char() const;
+    void queue_next_char();
+    // After a buffer came back (or a text that had nothing to send): the next
+    // character, or the end of the text.
+    void next_or_finish();
+    // Raises text_played_out and goes idle.
+    void finish_text();
+
+    WaveOut& device_;
+    RandomSource& random_;
+    EventPump& pump_;
+    RobotText& robot_;
+
+    long double tone_level_ = 0;
+    std::vector<std::int16_t> sine_table_;
+    std::vector<std::int16_t> buffer_;
+    // The length of the buffer now with the device, in samples.
+    std::int32_t buffer_length_ = 0;
+    bool audio_open_ = false;
+    // A buffer is with the device (or, with no device, a completion is on its way).
+    bool buffer_out_ = false;
+    // start_keying found nothing to send and posted the end of the text.
+    bool end_posted_ = false;
 };
