@@ -117,6 +117,8 @@ public:
     void RadioButton5Click();
     void RadioButton6Click();
     void RadioButton7Click();
+    // The practice parts: sender, effects, the settings as read.
+    PracticeParts& practice_parts() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

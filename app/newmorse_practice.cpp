@@ -1,22 +1,138 @@
-// PLACEHOLDER: empty handlers so that the window links while this group is built.
+// The practice group of the main window: the practice panel's buttons and the
+// operating modes. The settings file and the effects have files of their own
+// (newmorse_settings.cpp, newmorse_effects.cpp).
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "contest/text_file.h"
+#include "message_boxes.h"
 #include "newmorse.h"
 #include "practice_parts.h"
+#include "qt_text.h"
+#include "radio_group.h"
+#include "ui_newmorse.h"
 
-void TCWFM::BitBtn1Click() {}
-void TCWFM::BitBtn2Click() {}
-void TCWFM::BitBtn3Click() {}
-void TCWFM::BitBtn4Click() {}
-void TCWFM::CheckBox3Click() {}
-void TCWFM::cbModeChange() {}
-void TCWFM::Button17Click() {}
-void TCWFM::CheckBox2Click() {}
-void TCWFM::Button2Click() {}
-void TCWFM::RadioButton1Click() {}
-void TCWFM::RadioButton2Click() {}
-void TCWFM::RadioButton3Click() {}
-void TCWFM::RadioButton4Click() {}
-void TCWFM::RadioButton5Click() {}
-void TCWFM::RadioButton6Click() {}
-void TCWFM::RadioButton7Click() {}
-void TCWFM::connect_practice() {}
-void TCWFM::read_settings_into_controls() {}
+namespace {
+
+const QString kDemoNotice = QStringLiteral(
+    "To switch to code practice while in  DEMO mode you must first exit DEMO mode (Change "
+    "button and select RUN); then wait for the CW buffer to exhaust itself.  Then select Code "
+    "Practice again.");
+
+}  // namespace
+
+void TCWFM::connect_practice() {
+    practice_parts_ = std::make_unique<PracticeParts>(*ui_, robot_relay_, sim_, keyer(), random_);
+    connect_effect_buttons(*this, *ui_);
+
+    connect(ui_->BitBtn1, &QAbstractButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(ui_->BitBtn2, &QAbstractButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(ui_->BitBtn3, &QAbstractButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(ui_->BitBtn4, &QAbstractButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(ui_->CheckBox3, &QAbstractButton::toggled, this, [this] { CheckBox3Click(); });
+    // A choice in the list, even of the item already shown: choosing "Code Practice"
+    // again is how the practice panel is switched off.
+    connect(ui_->cbMode, &QComboBox::activated, this, [this] { cbModeChange(); });
+    connect(ui_->Button17, &QAbstractButton::clicked, this, [this] { Button17Click(); });
+    // Only a change of state runs the practice switch's handler.
+    connect(ui_->CheckBox2, &QAbstractButton::toggled, this, [this] { CheckBox2Click(); });
+    connect(ui_->Button2, &QAbstractButton::clicked, this, [this] { Button2Click(); });
+}
+
+PracticeParts& TCWFM::practice_parts() const {
+    return *practice_parts_;
+}
+
+void TCWFM::BitBtn1Click() {
+    practice_parts_->sender.stop();
+}
+
+void TCWFM::BitBtn2Click() {
+    QFileDialog& dialog = open_text_file_dialog();
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return;
+    const TextLines file = read_text_lines(files.first().toStdString());
+    if (!file.ok()) {
+        // The box keeps the text it had.
+        show_error_box(this, QString::fromStdString(file.error));
+        return;
+    }
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(file.lines.size()));
+    for (const Text& line : file.lines) lines << to_qstring(line);
+    ui_->Memo2->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TCWFM::BitBtn3Click() {
+    practice_parts_->sender.send();
+}
+
+void TCWFM::BitBtn4Click() {
+    practice_parts_->sender.send_random_qso();
+}
+
+void TCWFM::CheckBox3Click() {
+    ui_->Memo3->setVisible(ui_->CheckBox3->isChecked());
+}
+
+void TCWFM::cbModeChange() {
+    robot_relay_.clear_robot_text();
+    switch (ui_->cbMode->currentIndex()) {
+        case kModeRun:
+        case kModeSnp:
+            ui_->CheckBox2->setChecked(false);
+            break;
+        case kModeDemo:
+            ui_->CheckBox2->setChecked(false);
+            // Demo starts at once: tuning latches the mode and the engine carries on.
+            click_from_code(ui_->BitBtn5);
+            break;
+        case kModePractice:
+            ui_->CheckBox2->setChecked(!ui_->CheckBox2->isChecked());
+            break;
+        default:
+            break;
+    }
+}
+
+void TCWFM::Button17Click() {
+    ui_->cbMode->setEnabled(true);
+}
+
+void TCWFM::CheckBox2Click() {
+    if (ui_->cbMode->currentIndex() == kModeDemo) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), kDemoNotice,
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    if (ui_->CheckBox2->isChecked()) {
+        ui_->Panel1->show();
+        ui_->Panel1->raise();
+        set_panel_text(2, QStringLiteral(" Code Practice "));
+        ui_->cbMode->setEnabled(true);
+        ui_->Button17->setEnabled(true);
+        ui_->BitBtn2->show();
+        ui_->Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ui_->BitBtn5->hide();
+        ui_->RadioButton6->show();
+        ui_->RadioButton7->show();
+        // These lie above the panel.
+        ui_->BitBtn2->raise();
+        ui_->RadioButton6->raise();
+        ui_->RadioButton7->raise();
+    } else {
+        ui_->Panel1->hide();
+        click_from_code(ui_->BitBtn1);
+        set_panel_text(2, QStringLiteral(" "));
+        ui_->cbMode->setEnabled(true);
+        ui_->Button17->setEnabled(true);
+        ui_->BitBtn2->hide();
+        ui_->Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        ui_->BitBtn5->show();
+        ui_->RadioButton6->hide();
+        ui_->RadioButton7->hide();
+    }
+}

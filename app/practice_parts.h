@@ -1,4 +1,30 @@
 #pragma once
-// The practice objects the main window owns. Created in TCWFM::connect_practice*().
+// The practice objects the main window owns. Created in TCWFM::connect_practice().
+#include <chrono>
+#include <thread>
 
-struct PracticeParts {};
+#include "effects.h"
+#include "practice/practice_sender.h"
+#include "qt_practice_view.h"
+#include "settings_file.h"
+
+class TCWFM;
+
+struct PracticeParts {
+    PracticeParts(Ui::TCWFM& ui, RobotText& robot, SimulatorState& sim, Keyer& keyer,
+                  RandomSource& random)
+        : view(ui, robot),
+          sender(sim, keyer, view, random, [](int ms) {
+              // The composer's short waits between draws.
+              std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+          }) {}
+
+    QtPracticeView view;
+    PracticeSender sender;
+    RadioEffects effects;
+    // The settings file as read at start-up: which of its lines were there.
+    SettingsLines settings;
+};
+
+// Wires the effect buttons to their handlers.
+void connect_effect_buttons(TCWFM& window, Ui::TCWFM& ui);
