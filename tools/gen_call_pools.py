@@ -198,16 +198,26 @@ INTL_DISTINCT = 4570
 SUFFIX_FORMS = {"P": "/P", "M": "/M", "MM": "/MM", "QRP": "/QRP", "A": "/A"}
 # Who signs which portable form: /P and /A are European habits, /MM and /M anyone's.
 FORM_CONTINENTS = {
-    "digit": [("NA", 60), ("AS", 25), ("EU", 15)],
+    "digit": [("US", 70), ("JA", 15), ("RU", 15)],
     "P": [("EU", 85), ("OC", 10), ("AF", 5)],
     "M": [("EU", 50), ("NA", 30), ("OC", 20)],
     "MM": [("EU", 40), ("NA", 40), ("AS", 20)],
     "QRP": [("NA", 60), ("EU", 40)],
     "A": [("EU", 100)],
-    "call/area": [("NA", 50), ("EU", 40), ("AS", 10)],
-    "area/call": [("EU", 70), ("NA", 20), ("AS", 10)],
+    "call/area": [("NA", 50), ("EU", 50)],
+    "area/call": [("EU", 80), ("NA", 20)],
     "area/call/P": [("EU", 100)],
 }
+
+
+# Countries whose stations sign "/digit" when away from their own call district.
+DISTRICT_COUNTRIES = {
+    "US": US_ONE + US_TWO,
+    "JA": [(p, d, s) for p, d, s in PREFIXES["AS"] if p.startswith("J")],
+    "RU": [(p, d, s) for p, d, s in PREFIXES["EU"] + PREFIXES["AS"] if p[0] in "RU" and
+           p not in ("UR", "UT", "UX", "UN")],
+}
+PREFIXES.update(DISTRICT_COUNTRIES)
 
 
 def home_call(rng, length, continent):
