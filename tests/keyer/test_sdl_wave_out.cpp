@@ -1,0 +1,260 @@
+// The SDL layer: its ring and lead worked by hand through the callback's own step,
+// then the real thing on SDL's disk driver, whose file is the stream the device got.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <thread>
+
+#include "keyer/sdl_wave_out.h"
+#include "keyer_rig.h"
+#include "stream_joins.h"
+
+namespace {
+
+std::vector<std::int16_t> ramp(std::size_t n, int from = 1) {
+    std::vector<std::int16_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::int16_t>((from + static_cast<int>(i)) % 30000 + 1);
+    return v;
+}
+
+std::vector<std::int16_t> feed(SdlWaveOut& out, std::size_t frames) {
+    std::vector<std::int16_t> v(frames, 0x5555);
+    out.feed(v.data(), frames);
+    return v;
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(SdlRing, PlaysWhatWasWrittenThenZeros) {
+    SdlWaveOut out;
+    const auto a = ramp(300), b = ramp(500, 7000);
+    out.write(a.data(), a.size());
+    out.write(b.data(), b.size());
+    std::vector<std::int16_t> heard;
+    for (int i = 0; i < 4; ++i) {
+        const auto p = feed(out, 256);
+        heard.insert(heard.end(), p.begin(), p.end());
+    }
+    std::vector<std::int16_t> want = a;
+    want.insert(want.end(), b.begin(), b.end());
+    want.resize(1024, 0);
+    EXPECT_EQ(heard, want);
+    EXPECT_EQ(out.samples_played(), 800u);
+    EXPECT_EQ(out.samples_queued(), 0u);
+}
+
+TEST(SdlRing, WrapsRoundItsEndWithoutLosingASample) {
+    SdlWaveOut out;
+    std::vector<std::int16_t> written, heard;
+    const std::size_t sizes[] = {67200, 1920, 40000, 333, 67200, 12345};
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t n : sizes) {
+            const auto buf = ramp(n, static_cast<int>(written.size()));
+            out.write(buf.data(), buf.size());
+            written.insert(written.end(), buf.begin(), buf.end());
+            while (out.samples_queued() > 0) {
+                const auto p = feed(out, std::min<std::size_t>(256, out.samples_queued()));
+                heard.insert(heard.end(), p.begin(), p.end());
+            }
+        }
+    }
+    EXPECT_GT(written.size(), 2 * SdlWaveOut::ring_samples);
+    EXPECT_EQ(heard, written);
+}
+
+TEST(SdlRing, ABufferIsDoneOnceNoMoreThanTheLeadIsQueued) {
+    struct Case {
+        int lead_ms;
+        std::size_t buffer;
+        std::size_t periods_before_done;  // of 256 frames
+    };
+    const Case cases[] = {
+        {200, 1000, 0},   // shorter than the lead: done when written
+        {200, 1600, 0},   // exactly the lead
+        {200, 1601, 1},   // one sample over: after the first period
+        {200, 4000, 10},  // 4000 - 10 * 256 = 1440 <= 1600
+        {40, 4000, 15},   // 4000 - 15 * 256 = 160 <= 320
+        {0, 512, 2},      // no lead: only when the last sample has been taken
+    };
+    for (const Case& c : cases) {
+        SdlWaveOut out(c.lead_ms);
+        const auto buf = ramp(c.buffer);
+        out.write(buf.data(), buf.size());
+        std::size_t periods = 0;
+        while (out.holds_buffer() && periods < 1000) {
+            feed(out, 256);
+            ++periods;
+        }
+        EXPECT_EQ(periods, c.periods_before_done) << c.lead_ms << " ms, " << c.buffer;
+    }
+}
+
+TEST(SdlRing, TheLoopIsMixedInAndHeldAtTheLimits) {
+    SdlWaveOut out;
+    const std::vector<std::int16_t> keyed = {30000, -30000, 100, -100, 32767, 0, 0};
+    const std::vector<std::int16_t> loop = {5000, -5000, -200};
+    out.play_loop(loop);
+    out.write(keyed.data(), keyed.size());
+    const auto heard = feed(out, 10);
+    std::vector<std::int16_t> want;
+    for (std::size_t i = 0; i < 10; ++i) {
+        const long sum = (i < keyed.size() ? keyed[i] : 0) + loop[i % loop.size()];
+        want.push_back(static_cast<std::int16_t>(std::clamp(sum, -32768L, 32767L)));
+    }
+    EXPECT_EQ(heard, want);
+    // The loop goes on where it stopped, and stopping it leaves the keyer alone.
+    EXPECT_EQ(feed(out, 2), (std::vector<std::int16_t>{loop[1], loop[2]}));
+    out.stop_loop();
+    EXPECT_EQ(feed(out, 3), std::vector<std::int16_t>(3, 0));
+    out.play_loop({});
+    EXPECT_EQ(feed(out, 3), std::vector<std::int16_t>(3, 0)) << "an empty loop is silence";
+}
+
+TEST(SdlDevice, NoDriverGivesCodeSixAndSaysWhy) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    SdlWaveOut out;
+    EXPECT_EQ(out.open([] {}), 6);
+    EXPECT_FALSE(out.is_open());
+    EXPECT_FALSE(out.last_error().empty());
+    out.close();  // closing what never opened is harmless
+}
+
+namespace {
+
+struct DiskRun {
+    std::vector<std::int16_t> capture;
+    std::vector<std::vector<std::int16_t>> rendered;
+    int played_out = 0;
+    bool key_down_after = true;
+    std::string file;
+};
+
+// Sends `text` through the keyer and the real SDL layer on the disk driver.
+DiskRun send_to_disk(const Text& text, int wpm, const std::string& name) {
+    DiskRun run;
+    run.file = (std::filesystem::temp_directory_path() / name).string();
+    std::filesystem::remove(run.file);
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", run.file);
+    {
+        SdlWaveOut device;
+        FakeEventPump pump;
+        FakeRandom random;
+        RecordingRobotText robot;
+        Keyer keyer(device, random, pump, robot);
+        keyer.init_keyer();
+        keyer.dot_samples = 9600 / wpm;
+        keyer.f = 700;
+        keyer.volume_position = 3;
+        keyer.build_sine_table();
+        keyer.text_played_out = [&] { ++run.played_out; };
+        if (keyer.open_audio() != 0) {
+            ADD_FAILURE() << "disk driver: " << device.last_error();
+            return run;
+        }
+        // The offline rendering of the same characters, from a keyer of the same sound.
+        std::vector<std::int16_t> buf(Keyer::buffer_samples);
+        for (char16_t ch : text) {
+            const auto n = keyer.render_char(buf.data(), buf.size(), ch) / 2;
+            run.rendered.emplace_back(buf.begin(), buf.begin() + n);
+        }
+        keyer.send_text = text;
+        keyer.send_pos = 1;
+        keyer.start_keying();
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (keyer.key_down && std::chrono::steady_clock::now() < give_up) pump.process_events();
+        run.key_down_after = keyer.key_down;
+        keyer.close_audio();  // lets the tail play out into the file
+    }
+    run.capture = read_capture(run.file);
+    return run;
+}
+
+}  // namespace
+
+TEST(SdlDevice, DiskCaptureIsTheRenderedCharactersBackToBack) {
+    const Text text = u"CQ TEST DE W5AB 5NN 42 TU";
+    const DiskRun run = send_to_disk(text, 40, "dashwren_keyer_capture.raw");
+    ASSERT_FALSE(run.key_down_after);
+    EXPECT_EQ(run.played_out, 1);
+    ASSERT_FALSE(run.capture.empty());
+
+    // The stream, from its first sound, is the renderings joined; after them, silence.
+    std::vector<std::int16_t> joined;
+    for (const auto& r : run.rendered) joined.insert(joined.end(), r.begin(), r.end());
+    const auto first_sound = [](const std::vector<std::int16_t>& s) {
+        return static_cast<std::size_t>(std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; }) -
+                                        s.begin());
+    };
+    const std::size_t cap0 = first_sound(run.capture), ren0 = first_sound(joined);
+    ASSERT_LT(cap0, run.capture.size());
+    ASSERT_GE(run.capture.size() - cap0, joined.size() - ren0) << "samples were lost";
+    std::size_t differ = 0, first_difference = 0;
+    for (std::size_t i = 0; i + ren0 < joined.size(); ++i)
+        if (run.capture[cap0 + i] != joined[ren0 + i] && differ++ == 0) first_difference = i;
+    EXPECT_EQ(differ, 0u) << "first at " << first_difference << " samples into the sound";
+    for (std::size_t i = cap0 + joined.size() - ren0; i < run.capture.size(); ++i)
+        ASSERT_EQ(run.capture[i], 0) << "sound after the text at " << i;
+
+    const StreamJoins joins = measure_joins(run.capture, run.rendered);
+    EXPECT_EQ(joins.characters_found, joins.characters_wanted);
+    EXPECT_EQ(joins.tones_differing, 0);
+    EXPECT_EQ(std::accumulate(joins.added.begin(), joins.added.end(), 0L), 0L);
+
+    // The timing checker: every element starts a whole number of dots after the last.
+    const char* tool = "/work/shared/tools/cw-timing";
+    if (std::filesystem::exists(tool) && std::system("python3 --version > /dev/null 2>&1") == 0) {
+        const std::string cmd = std::string(tool) + " " + run.file + " > /dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    std::filesystem::remove(run.file);
+}
+
+TEST(SdlDevice, TheLoopPlaysOnTheDiskDriverWithoutAText) {
+    const std::string path = (std::filesystem::temp_directory_path() / "dashwren_loop_capture.raw").string();
+    std::filesystem::remove(path);
+    const std::vector<std::int16_t> loop = {1000, 2000, -3000, 4000, -5000};
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", path);
+        SdlWaveOut out;
+        out.play_loop(loop);
+        ASSERT_EQ(out.open([] {}), 0) << out.last_error();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        out.stop_loop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        out.close();
+    }
+    const auto capture = read_capture(path);
+    ASSERT_GE(capture.size(), 1024u);
+    // From the start the loop repeats without a break until it was stopped, then silence.
+    std::size_t i = 0;
+    while (i < capture.size() && capture[i] == loop[i % loop.size()]) ++i;
+    EXPECT_GE(i, 1024u);
+    EXPECT_EQ(i % 256, 0u) << "the loop stops at the edge of a device period";
+    for (; i < capture.size(); ++i) ASSERT_EQ(capture[i], 0) << i;
+    std::filesystem::remove(path);
+}
