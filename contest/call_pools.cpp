@@ -2,6 +2,8 @@
 // again rather than editing the lists by hand.
 #include "contest/call_pools.h"
 
+// clang-format off
+
 extern const std::array<std::u16string_view, 6000> calls_intl = {
     u"VR2ZE", u"EI9KI", u"CP1AX", u"KI3LJG", u"E20ZWT", u"KJ0FVU", u"OE5K", u"WA1AH/2", u"DJ9VK",
     u"CP6PW", u"ZD7ZXH", u"I8GQW", u"OE2A", u"KB4CBR", u"9A6GEZ", u"LY1DY", u"DK2OT", u"V73YJ",

@@ -465,7 +465,7 @@ def main():
     text = "\n\n".join([
         "// Made by tools/gen_call_pools.py with a fixed seed; change the generator and run it\n"
         "// again rather than editing the lists by hand.\n"
-        '#include "contest/call_pools.h"',
+        '#include "contest/call_pools.h"\n\n// clang-format off',
         cpp_array("calls_intl", intl),
         cpp_array("calls_5", c5),
         cpp_array("calls_6", c6),

@@ -20,7 +20,9 @@ namespace {
 
 using Pool = std::span<const std::u16string_view>;
 
-std::string utf8(std::u16string_view s) { return text_to_utf8(s); }
+std::string utf8(std::u16string_view s) {
+    return text_to_utf8(s);
+}
 
 bool contains(std::u16string_view call, char16_t c) {
     return call.find(c) != std::u16string_view::npos;
@@ -147,8 +149,8 @@ TEST(CallPools, RepeatedCalls) {
 }
 
 TEST(CallPools, InternationalLengths) {
-    const std::map<std::size_t, int> expected = {{3, 13},  {4, 1278}, {5, 2712}, {6, 1873}, {7, 39},
-                                                 {8, 50},  {9, 21},   {10, 12},  {11, 2}};
+    const std::map<std::size_t, int> expected = {{3, 13}, {4, 1278}, {5, 2712}, {6, 1873}, {7, 39},
+                                                 {8, 50}, {9, 21},   {10, 12},  {11, 2}};
     std::map<std::size_t, int> lengths;
     for (auto call : calls_intl) ++lengths[call.size()];
     EXPECT_EQ(lengths, expected);
@@ -233,7 +235,8 @@ TEST(CallPools, FifthAndSixthDistricts) {
     for (auto call : calls_5) EXPECT_TRUE(contains(call, u'5')) << utf8(call);
     for (auto call : calls_6) EXPECT_TRUE(contains(call, u'6')) << utf8(call);
     int swapped = 0;
-    for (std::size_t i = 0; i < calls_5.size(); ++i) swapped += swap_5_and_6(calls_5[i]) == calls_6[i];
+    for (std::size_t i = 0; i < calls_5.size(); ++i)
+        swapped += swap_5_and_6(calls_5[i]) == calls_6[i];
     EXPECT_EQ(swapped, 29);
 }
 
@@ -263,16 +266,17 @@ TEST(CallPools, AboutAQuarterOfTheWorldIsNorthAmerican) {
     int heard = 0;
     for (auto call : calls_intl) {
         const std::string s = utf8(call);
-        if (form_of(call) == "plain" && s.rfind("KH", 0) != 0 && std::regex_match(s, north_american))
+        if (form_of(call) == "plain" && s.rfind("KH", 0) != 0 &&
+            std::regex_match(s, north_american))
             ++heard;
     }
     EXPECT_GT(heard, 6000 * 20 / 100);
     EXPECT_LT(heard, 6000 * 30 / 100);
     // The rest of the world is heard too: European, Japanese and Southern calls.
     for (const char* p : {"DL", "JA", "LU", "VK", "ZS", "UA"})
-        EXPECT_TRUE(std::any_of(calls_intl.begin(), calls_intl.end(),
-                                [&](auto c) { return utf8(c).rfind(p, 0) == 0; }))
-            << p;
+        EXPECT_TRUE(std::any_of(calls_intl.begin(), calls_intl.end(), [&](auto c) {
+            return utf8(c).rfind(p, 0) == 0;
+        })) << p;
 }
 
 // ---------------------------------------------------------------------------
@@ -285,22 +289,22 @@ TEST(CallTail, LastThreeLettersAreDrawnAfresh) {
         const char16_t* drawn;
         std::size_t letters_drawn;
     } cases[] = {
-        {u"W5ABC", {25, 0, 1}, u"W5BAZ", 3},      // last position first
+        {u"W5ABC", {25, 0, 1}, u"W5BAZ", 3},  // last position first
         {u"KA5XYZ", {2, 2, 2}, u"KA5CCC", 3},
-        {u"K5AB", {3, 4}, u"K5ED", 2},            // the digit stays
-        {u"DL1A", {2, 3}, u"DD1C", 2},            // one-letter suffix: the prefix letter too
-        {u"SN100X", {7}, u"SN100H", 1},           // digits stay
-        {u"F/DL1ABC", {0, 1, 2}, u"F/DL1CBA", 3}, // area before the call
+        {u"K5AB", {3, 4}, u"K5ED", 2},             // the digit stays
+        {u"DL1A", {2, 3}, u"DD1C", 2},             // one-letter suffix: the prefix letter too
+        {u"SN100X", {7}, u"SN100H", 1},            // digits stay
+        {u"F/DL1ABC", {0, 1, 2}, u"F/DL1CBA", 3},  // area before the call
         {u"EA8/DL1AB", {0, 1}, u"EA8/DL1BA", 2},
         {u"OZ/DL1ABC/P", {0, 1}, u"OZ/DL1ABB/A", 2},  // the final P is a letter too
-        {u"K5A", {}, u"K5A", 0},                  // three characters: as stored
-        {u"K5ABC/R", {}, u"K5ABC/R", 0},          // "/" among the last four
+        {u"K5A", {}, u"K5A", 0},                      // three characters: as stored
+        {u"K5ABC/R", {}, u"K5ABC/R", 0},              // "/" among the last four
         {u"K4ABC/5", {}, u"K4ABC/5", 0},
-        {u"G4ABC/QRP", {}, u"G4ABC/QRP", 0},      // "/" exactly three before the end
+        {u"G4ABC/QRP", {}, u"G4ABC/QRP", 0},  // "/" exactly three before the end
         {u"W1AB/QRP", {}, u"W1AB/QRP", 0},
         {u"W1ABC/KH6", {}, u"W1ABC/KH6", 0},
         {u"DL1AB/MM", {}, u"DL1AB/MM", 0},
-        {u"k5abc", {}, u"k5abc", 0},              // only upper-case letters are replaced
+        {u"k5abc", {}, u"k5abc", 0},  // only upper-case letters are replaced
         {u"", {}, u"", 0},
         {u"AB", {}, u"AB", 0},
     };
@@ -318,11 +322,11 @@ TEST(DrawStationCall, PoolByChoiceAndContestType) {
         int pool_choice, contest_type;
         Pool pool;
     } cases[] = {
-        {kPoolIntern, kRstSerial, calls_intl},     {kPoolIntern, kTxCountyState, calls_intl},
-        {kPool5, kTxCounty, calls_5},              {kPool5, kRstSerial, calls_5},
-        {kPool6, kCaCounty, calls_6},              {kPoolUsa, kTxCountyState, calls_tx},
-        {kPoolUsa, kCaCountyState, calls_ca},      {kPoolUsa, kRstSerial, calls_ca},
-        {kPoolUsa, kTxCounty, calls_ca},           {kPoolUsa, kCaCounty, calls_ca},
+        {kPoolIntern, kRstSerial, calls_intl}, {kPoolIntern, kTxCountyState, calls_intl},
+        {kPool5, kTxCounty, calls_5},          {kPool5, kRstSerial, calls_5},
+        {kPool6, kCaCounty, calls_6},          {kPoolUsa, kTxCountyState, calls_tx},
+        {kPoolUsa, kCaCountyState, calls_ca},  {kPoolUsa, kRstSerial, calls_ca},
+        {kPoolUsa, kTxCounty, calls_ca},       {kPoolUsa, kCaCounty, calls_ca},
         {-1, kRstSerial, calls_intl},  // no item selected
     };
     for (const auto& c : cases) {
@@ -354,10 +358,11 @@ TEST(DrawStationCall, EveryTemplateKeepsItsShape) {
             const Text call = draw_station_call(random, choice, type, u"");
             ASSERT_EQ(call.size(), entry.size()) << utf8(entry);
             const std::size_t slash = entry.find(u'/');
-            const bool kept = entry.size() < 4 || (slash != entry.npos && slash + 4 >= entry.size());
+            const bool kept =
+                entry.size() < 4 || (slash != entry.npos && slash + 4 >= entry.size());
             for (std::size_t k = 0; k < entry.size(); ++k) {
-                const bool tail_letter = !kept && k + 3 >= entry.size() && entry[k] >= u'A' &&
-                                         entry[k] <= u'Z';
+                const bool tail_letter =
+                    !kept && k + 3 >= entry.size() && entry[k] >= u'A' && entry[k] <= u'Z';
                 EXPECT_EQ(call[k], tail_letter ? u'Z' : entry[k]) << utf8(entry) << " " << k;
             }
             if (choice == kPool6) {
