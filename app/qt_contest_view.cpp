@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <QTimer>
 
@@ -115,12 +116,21 @@ bool QtContestView::practice_switch_on() const {
     return ui_.CheckBox2->isChecked();
 }
 
+QString hours_and_minutes_format(QString format) {
+    // A separator, the seconds, and any fraction of them.
+    static const QRegularExpression seconds(QStringLiteral("[:.]s{1,2}([.,]z{1,3})?"));
+    format.remove(seconds);
+    return format;
+}
+
 Text QtContestView::short_time(double t) const {
     // The fraction of the day count is the time of day.
     const double day_fraction = t - std::floor(t);
     const int msecs = static_cast<int>(std::lround(day_fraction * 86400000.0)) % 86400000;
     const QTime time = QTime::fromMSecsSinceStartOfDay(msecs < 0 ? 0 : msecs);
-    return to_text(QLocale::system().toString(time, QLocale::ShortFormat));
+    const QLocale system = QLocale::system();
+    return to_text(
+        system.toString(time, hours_and_minutes_format(system.timeFormat(QLocale::ShortFormat))));
 }
 
 void QtContestView::clear_robot_text() {

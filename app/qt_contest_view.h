@@ -1,5 +1,7 @@
 #pragma once
 // The contest core's view of the main window, over its widgets.
+#include <QString>
+
 #include "contest/contest_view.h"
 
 class TCWFM;
@@ -7,6 +9,10 @@ class RobotText;
 namespace Ui {
 class TCWFM;
 }
+
+// The system's short time format shows seconds on some systems; the log shows the
+// hours and minutes only, in the system's own way of writing them.
+QString hours_and_minutes_format(QString format);
 
 class QtContestView final : public ContestView {
   public:

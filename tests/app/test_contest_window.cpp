@@ -462,7 +462,8 @@ TEST_F(ContestWindow, RunContactThroughTheWindow) {
 
     auto* log = child<QListWidget>("lbLog");
     ASSERT_EQ(log->count(), 1);
-    const QString time = QLocale::system().toString(QTime(12, 10), QLocale::ShortFormat);
+    const QString time = QLocale::system().toString(
+        QTime(12, 10), hours_and_minutes_format(QLocale::system().timeFormat(QLocale::ShortFormat)));
     EXPECT_EQ(log->item(0)->text(), "   1 " + time + " K5ZZ       599 599 042");
     EXPECT_EQ(w->panel_text(0), "1 contacts. Rate: 6 contacts / hr. Time remaining: 50 mins.");
     EXPECT_EQ(caption->text(), "");
@@ -470,9 +471,12 @@ TEST_F(ContestWindow, RunContactThroughTheWindow) {
     EXPECT_EQ(entry->text(), "");
 }
 
-// The log's time column: the time of day of the contact in the system's short format.
+// The log's time column: the time of day of the contact, hours and minutes, in the
+// system's short format.
 TEST_F(ContestWindow, LogTimeInTheShortTimeFormat) {
     WindowContest c(*w);
+    const QLocale system = QLocale::system();
+    const QString format = hours_and_minutes_format(system.timeFormat(QLocale::ShortFormat));
     struct Case {
         double day_count;
         QTime time;
@@ -481,12 +485,26 @@ TEST_F(ContestWindow, LogTimeInTheShortTimeFormat) {
         {46000.5, QTime(12, 0)},
         {46000.75 + 30 / 1440.0, QTime(18, 30)},
         {46000.0 + (23 * 60 + 59) / 1440.0, QTime(23, 59)},
-        {46000.0 + (9 * 3600 + 5 * 60 + 59.9) / 86400.0, QTime(9, 5, 59)},
+        {46000.0 + (9 * 3600 + 5 * 60 + 59.9) / 86400.0, QTime(9, 5)},
     };
-    for (const auto& k : cases)
-        EXPECT_EQ(c.view.short_time(k.day_count),
-                  to_text(QLocale::system().toString(k.time, QLocale::ShortFormat)))
-            << k.day_count;
+    for (const auto& k : cases) {
+        const QString shown = to_qstring(c.view.short_time(k.day_count));
+        EXPECT_EQ(shown, system.toString(k.time, format)) << k.day_count;
+        EXPECT_EQ(system.toTime(shown, format), k.time) << shown.toStdString();
+    }
+}
+
+TEST(HoursAndMinutes, SecondsLeaveTheFormat) {
+    struct Case {
+        const char* format;
+        const char* kept;
+    } cases[] = {
+        {"HH:mm:ss", "HH:mm"},   {"h:mm:ss AP", "h:mm AP"}, {"HH.mm.ss", "HH.mm"},
+        {"H:mm", "H:mm"},        {"h:mm:ss.zzz", "h:mm"},   {"HH:mm:ss t", "HH:mm t"},
+        {"AP h:mm:ss", "AP h:mm"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hours_and_minutes_format(c.format), c.kept) << c.format;
 }
 
 // A full log keeps its last lines in view after each contact.
