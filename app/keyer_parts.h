@@ -1,4 +1,14 @@
 #pragma once
-// The keyer objects the main window owns. Created in TCWFM::connect_keyer*().
+// The keyer objects the main window owns. Created in TCWFM::connect_keyer_controls(),
+// before the contest and practice parts, which use the keyer; destroyed after them.
+#include "keyer/keyer.h"
+#include "keyer/sdl_wave_out.h"
+#include "qt_event_pump.h"
 
-struct KeyerParts {};
+struct KeyerParts {
+    KeyerParts(RandomSource& random, RobotText& robot) : keyer(device, random, pump, robot) {}
+
+    SdlWaveOut device;  // also plays the background loop of the radio-condition effects
+    QtEventPump pump;
+    Keyer keyer;
+};

@@ -87,6 +87,8 @@ public:
     void sePitchChange();
     void cbSpacingChange();
     void tbVolumeChange();
+    // The keyer these controls drive, to look at.
+    const Keyer& keyer_state() const;
 
     // ---- contest (newmorse_contest.cpp) ----
     void TuneClick();

@@ -1,13 +1,97 @@
-// PLACEHOLDER: empty handlers so that the window links while this group is built.
-#include "newmorse.h"
-#include "keyer_parts.h"
+// The keyer group of the main window: code speed, pitch, character spacing and
+// volume, the keyer's start-up and the sound device.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 
-void TCWFM::Edit1Change() {}
-void TCWFM::seSpeedChange() {}
-void TCWFM::Edit2Change() {}
-void TCWFM::sePitchChange() {}
-void TCWFM::cbSpacingChange() {}
-void TCWFM::tbVolumeChange() {}
-void TCWFM::connect_keyer_controls() {}
-void TCWFM::start_keyer() {}
-void TCWFM::open_keyer_audio() {}
+#include "keyer/mmErrMsg.h"
+#include "keyer_parts.h"
+#include "message_boxes.h"
+#include "newmorse.h"
+#include "ui_newmorse.h"
+
+namespace {
+
+// The hidden spin box takes the whole number the visible edit shows; its range holds
+// the value at the nearer bound. A text that is not a whole number is refused with
+// the standard message and the spin box keeps its value.
+void feed_spin_box(QWidget* parent, const QLineEdit* edit, QSpinBox* spin) {
+    const QString text = edit->text();
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok) {
+        show_error_box(parent, invalid_integer_text(text));
+        return;
+    }
+    spin->setValue(value);  // runs the spin box's change handler when the value moves
+}
+
+}  // namespace
+
+Keyer& TCWFM::keyer() { return keyer_parts_->keyer; }
+const Keyer& TCWFM::keyer_state() const { return keyer_parts_->keyer; }
+
+void TCWFM::connect_keyer_controls() {
+    keyer_parts_ = std::make_unique<KeyerParts>(random_, robot_relay_);
+    connect(ui_->Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(ui_->Edit2, &QLineEdit::textChanged, this, [this] { Edit2Change(); });
+    connect(ui_->seSpeed, &QSpinBox::valueChanged, this, [this] { seSpeedChange(); });
+    connect(ui_->sePitch, &QSpinBox::valueChanged, this, [this] { sePitchChange(); });
+    connect(ui_->cbSpacing, &QComboBox::currentIndexChanged, this, [this] { cbSpacingChange(); });
+    connect(ui_->tbVolume, &QSlider::valueChanged, this, [this] { tbVolumeChange(); });
+}
+
+void TCWFM::Edit1Change() {
+    feed_spin_box(this, ui_->Edit1, ui_->seSpeed);
+}
+
+void TCWFM::seSpeedChange() {
+    keyer().dot_samples = 9600 / ui_->seSpeed->value();
+}
+
+void TCWFM::Edit2Change() {
+    feed_spin_box(this, ui_->Edit2, ui_->sePitch);
+}
+
+void TCWFM::sePitchChange() {
+    // Only the phase step changes; the table keeps its loudness.
+    keyer().f = ui_->sePitch->value();
+}
+
+void TCWFM::cbSpacingChange() {
+    keyer().spacing_dots = ui_->cbSpacing->currentIndex() * 3;
+}
+
+void TCWFM::tbVolumeChange() {
+    keyer().volume_position = ui_->tbVolume->value();
+    keyer().build_sine_table();
+}
+
+void TCWFM::start_keyer() {
+    keyer().volume_position = ui_->tbVolume->value();
+    keyer().init_keyer();
+    random_.reseed_from_clock();
+    seSpeedChange();
+    cbSpacingChange();
+    sePitchChange();
+    tbVolumeChange();
+}
+
+void TCWFM::open_keyer_audio() {
+    const std::uint16_t code = keyer().open_audio();
+    if (code == 0) return;
+    // The program goes on without sound; tuning a station would only wait in silence.
+    ui_->Tune->setEnabled(false);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                    QStringLiteral("Error opening waveform audio!\r\n") +
+                        QString::fromLatin1(wave_error_text(code).data(),
+                                          static_cast<qsizetype>(wave_error_text(code).size())),
+                    QMessageBox::Ok, this);
+    // The audio layer's own words, for whoever needs to find out why.
+    const std::string why = keyer_parts_->device.last_error();
+    if (!why.empty()) box.setDetailedText(QString::fromStdString(why));
+    box.exec();
+}
