@@ -1,0 +1,165 @@
+// How characters join on the real sound path: a long text sent by the keyer through
+// the SDL layer on SDL's disk driver (real-time pace), the capture compared with the
+// offline rendering of the same characters. Prints, per run, the silence added
+// between characters (median and largest, in samples), characters whose tone came
+// out different, and the process's CPU time per minute of audio. With --stall the
+// main thread is blocked that long every 700 ms, as a slow handler would block it.
+//
+//   keyer_gaps [--chars N] [--wpm A,B,..] [--stall A,B,..] [--lead MS]
+//
+// Defaults: 500 characters at 20 and 40 wpm, stalls of 0, 50 and 120 ms, lead 200 ms;
+// a last run at 40 wpm with no lead at all shows what the lead is for.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "keyer/keyer.h"
+#include "keyer/random_source.h"
+#include "keyer/robot_text.h"
+#include "keyer/sdl_wave_out.h"
+#include "qt_event_pump.h"
+#include "tests/keyer/stream_joins.h"
+
+namespace {
+
+struct NoRobot final : RobotText {
+    void append_robot_text(std::u16string_view) override {}
+    void clear_robot_text() override {}
+};
+
+// Words of letters and digits between single spaces, the same text on every run.
+Text practice_text(int chars) {
+    std::mt19937 gen(20260101);
+    const char16_t alphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/?";
+    Text t;
+    while (static_cast<int>(t.size()) < chars) {
+        const int len = 2 + static_cast<int>(gen() % 5);
+        for (int i = 0; i < len && static_cast<int>(t.size()) < chars; ++i)
+            t += alphabet[gen() % (sizeof(alphabet) / sizeof(alphabet[0]) - 1)];
+        if (static_cast<int>(t.size()) < chars) t += u' ';
+    }
+    return t;
+}
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+std::vector<int> parse_list(const char* s) {
+    std::vector<int> v;
+    std::string item;
+    for (const char* p = s;; ++p) {
+        if (*p == ',' || *p == 0) {
+            if (!item.empty()) v.push_back(std::atoi(item.c_str()));
+            item.clear();
+            if (*p == 0) break;
+        } else {
+            item += *p;
+        }
+    }
+    return v;
+}
+
+void run(int chars, int wpm, int stall_ms, int lead_ms) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("dashwren_keyer_gaps_" + std::to_string(getpid()) + ".raw"))
+            .string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+    SdlWaveOut device(lead_ms);
+    QtEventPump pump;
+    ClockSeededRandom random;
+    NoRobot robot;
+    Keyer keyer(device, random, pump, robot);
+    keyer.init_keyer();
+    keyer.dot_samples = 9600 / wpm;
+    keyer.f = 700;
+    keyer.volume_position = 3;
+    keyer.build_sine_table();
+    if (const std::uint16_t code = keyer.open_audio(); code != 0) {
+        std::printf("cannot open the disk driver (code %u): %s\n", code, device.last_error().c_str());
+        return;
+    }
+    const Text text = practice_text(chars);
+    std::vector<std::vector<std::int16_t>> rendered;
+    std::vector<std::int16_t> buf(Keyer::buffer_samples);
+    std::size_t total = 0;
+    for (char16_t ch : text) {
+        const auto n = static_cast<std::size_t>(keyer.render_char(buf.data(), buf.size(), ch) / 2);
+        rendered.emplace_back(buf.begin(), buf.begin() + static_cast<long>(n));
+        total += n;
+    }
+
+    QTimer staller;
+    if (stall_ms > 0) {
+        staller.setInterval(700);
+        QObject::connect(&staller, &QTimer::timeout,
+                         [stall_ms] { std::this_thread::sleep_for(std::chrono::milliseconds(stall_ms)); });
+        staller.start();
+    }
+    const double cpu0 = cpu_seconds();
+    keyer.send_text = text;
+    keyer.send_pos = 1;
+    keyer.start_keying();
+    while (keyer.key_down) pump.process_events();
+    staller.stop();
+    keyer.close_audio();
+    const double cpu = cpu_seconds() - cpu0;
+
+    const auto capture = read_capture(file);
+    std::filesystem::remove(file);
+    StreamJoins j = measure_joins(capture, rendered);
+    std::vector<long> added = j.added;
+    std::sort(added.begin(), added.end());
+    const long median = added.empty() ? 0 : added[added.size() / 2];
+    const long largest = added.empty() ? 0 : added.back();
+    const long smallest = added.empty() ? 0 : added.front();
+    const long joins_with_gap = std::count_if(added.begin(), added.end(), [](long a) { return a != 0; });
+    const double audio_minutes = static_cast<double>(total) / 8000.0 / 60.0;
+    std::printf("%4d wpm  stall %4d ms  lead %3d ms  chars %4d  joins %4zu  added median %5ld  max %6ld  "
+                "min %3ld  joins with gap %4ld  tones differing %d  missing %d  CPU s per audio minute %.3f\n",
+                wpm, stall_ms, lead_ms, chars, added.size(), median, largest, smallest, joins_with_gap,
+                j.tones_differing, j.characters_wanted - j.characters_found, cpu / audio_minutes);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int chars = 500, lead = SdlWaveOut::default_lead_ms;
+    std::vector<int> speeds = {20, 40}, stalls = {0, 50, 120};
+    bool custom = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i];
+        if (opt == "--chars") chars = std::atoi(argv[i + 1]);
+        else if (opt == "--wpm") speeds = parse_list(argv[i + 1]);
+        else if (opt == "--stall") stalls = parse_list(argv[i + 1]);
+        else if (opt == "--lead") lead = std::atoi(argv[i + 1]), custom = true;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", opt.c_str());
+            return 2;
+        }
+    }
+    std::printf("keyer joins on SDL's disk driver, 8000 samples/s, callback period %d frames\n",
+                SdlWaveOut::default_period_frames);
+    for (int wpm : speeds)
+        for (int stall : stalls) run(chars, wpm, stall, lead);
+    if (!custom) run(std::min(chars, 100), 40, 0, 0);
+    return 0;
+}
