@@ -12,6 +12,8 @@ TcwstreamFm::TcwstreamFm(QWidget* parent)
     setObjectName(QStringLiteral("cwstreamFm"));
     setWindowTitle(QStringLiteral("Robot CW"));
     setFixedSize(508, 33);
+    // Showing it leaves the keyboard with the main window, where the operator types.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     move(0, 0);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,22 +1,16 @@
 // Program entry: the style, the main window, the robot text window, the event loop.
 #include <QApplication>
-#include <QMessageBox>
 
-#include "auric_style.h"
 #include "cwstream.h"
 #include "newmorse.h"
+#include "start_up_style.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dashwren"));
     QApplication::setApplicationVersion(QStringLiteral("1.02"));
 
-    const QString style = QStringLiteral("Auric");
-    if (!apply_style(app, style)) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), style_not_found_text(style),
-                        QMessageBox::Close);
-        box.exec();
-    }
+    apply_start_up_style(app, QStringLiteral("Auric"));
 
     // Creating the main window runs FormCreate; it is the first window, so closing
     // it ends the program.

@@ -184,8 +184,15 @@ void TCWFM::ShowRobotText1Click() {
         robot_window_->hide();
         ui_->ShowRobotText1->setChecked(false);
     } else {
+        // The robot text is only to be read: the operator goes on typing in the
+        // main window, so showing it must not take the keyboard away.
+        QWidget* focus = isActiveWindow() ? QApplication::focusWidget() : nullptr;
         robot_window_->show();
         ui_->ShowRobotText1->setChecked(true);
+        if (focus) {
+            activateWindow();
+            focus->setFocus();
+        }
     }
 }
 
@@ -287,6 +294,11 @@ bool TCWFM::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ToolTip:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
                 return filter_hint(widget, static_cast<QHelpEvent*>(event)->globalPos());
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            // The practice panel or the Tune Station button came or went.
+            if (watched->parent() == ui_->centralwidget && !closing_) update_covered_controls();
             break;
         case QEvent::MouseButtonPress:
         case QEvent::Leave:

@@ -148,6 +148,8 @@ private:
     // ---- shell members (newmorse.cpp, window_controls.cpp) ----
     void set_up_controls();  // fonts, pictures, groups, status panels, hint flags
     QList<QWidget*> controls() const;  // the window's controls in creation order
+    // Takes controls lying beneath another one out of the Tab order, and back.
+    void update_covered_controls();
     // True when a hint event is dealt with here (swallowed, or shown as a balloon).
     bool filter_hint(QWidget* watched, const QPoint& global_pos);
     bool destroyed_ = false;

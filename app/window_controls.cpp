@@ -196,7 +196,8 @@ void TCWFM::set_up_controls() {
         panels_[i]->setObjectName(QLatin1String(panel_names[i]));
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
-        panels_[i]->setAccessibleName(QLatin1String(spoken[i]));
+        // The panel reads out what it shows; what it is for is its description.
+        panels_[i]->setAccessibleDescription(QLatin1String(spoken[i]));
         if (i < 2) panels_[i]->setFixedWidth(i == 0 ? 350 : 275);
         ui_->StatusBar1->addWidget(panels_[i], i == 2 ? 1 : 0);
     }
@@ -217,10 +218,11 @@ void TCWFM::set_up_controls() {
 
     for (QWidget* control : controls()) {
         control->setProperty("ShowHint", false);
-        if (control->accessibleName().isEmpty()) {
-            const QString caption = caption_of(control);
-            control->setAccessibleName(caption.isEmpty() ? control->toolTip() : caption);
-        }
+        // A control with a caption is named by it, and the name follows when the
+        // program changes the caption ("Call >", "Exchange >"); only the others get
+        // a fixed name, their hint.
+        if (control->accessibleName().isEmpty() && caption_of(control).isEmpty())
+            control->setAccessibleName(control->toolTip());
         if (control->accessibleDescription().isEmpty())
             control->setAccessibleDescription(control->toolTip());
     }
@@ -231,8 +233,36 @@ void TCWFM::set_up_controls() {
         if (auto* w = findChild<QWidget*>(QLatin1String(name))) w->setProperty("BalloonHint", true);
     // The radio group items speak their own caption and the group's hint.
     for (QGroupBox* box : {ui_->RadioGroup1, ui_->RadioGroup2})
-        for (QAbstractButton* item : box->findChildren<QAbstractButton*>()) {
-            item->setAccessibleName(caption_of(item));
+        for (QAbstractButton* item : box->findChildren<QAbstractButton*>())
             item->setAccessibleDescription(box->toolTip());
+    update_covered_controls();
+}
+
+void TCWFM::update_covered_controls() {
+    // Tab must not land on a control that lies beneath another one (Tune beneath
+    // the Tune Station button, the contest controls beneath the practice panel):
+    // the operator could not see it, and a screen reader would speak a control
+    // that cannot be used. Such controls leave the focus chain while covered.
+    const char* kSaved = "focus_when_uncovered";
+    const QList<QWidget*> layers = ui_->centralwidget->findChildren<QWidget*>(
+        QString(), Qt::FindDirectChildrenOnly);  // bottom to top
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        QWidget* below = layers[i];
+        bool covered = false;
+        for (qsizetype j = i + 1; j < layers.size() && !covered; ++j)
+            covered = !layers[j]->isHidden() && !layers[j]->isWindow() &&
+                      layers[j]->geometry().contains(below->geometry());
+        QList<QWidget*> parts = below->findChildren<QWidget*>();
+        parts.prepend(below);
+        for (QWidget* part : parts) {
+            const QVariant saved = part->property(kSaved);
+            if (covered && !saved.isValid() && part->focusPolicy() != Qt::NoFocus) {
+                part->setProperty(kSaved, int(part->focusPolicy()));
+                part->setFocusPolicy(Qt::NoFocus);
+            } else if (!covered && saved.isValid()) {
+                part->setFocusPolicy(Qt::FocusPolicy(saved.toInt()));
+                part->setProperty(kSaved, QVariant());
+            }
         }
+    }
 }

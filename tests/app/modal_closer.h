@@ -1,8 +1,10 @@
 #pragma once
 // Closes the message boxes a window test provokes and records their texts, so that
 // a test can run handlers that show modal boxes and then assert what they said.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,9 +21,14 @@ public:
     void answer_with(QMessageBox::StandardButton button) { button_ = button; }
     const QStringList& texts() const { return texts_; }
     const QStringList& titles() const { return titles_; }
+    const QList<QMessageBox::Icon>& icons() const { return icons_; }
+    // The standard buttons each box offered.
+    const QList<QMessageBox::StandardButtons>& buttons() const { return buttons_; }
     void clear() {
         texts_.clear();
         titles_.clear();
+        icons_.clear();
+        buttons_.clear();
     }
 
 private:
@@ -31,6 +38,8 @@ private:
             if (!box || !box->isVisible()) continue;
             texts_ << box->text();
             titles_ << box->windowTitle();
+            icons_ << box->icon();
+            buttons_ << box->standardButtons();
             QAbstractButton* b = button_ != QMessageBox::NoButton ? box->button(button_) : nullptr;
             if (b)
                 b->click();
@@ -44,4 +53,6 @@ private:
     QMessageBox::StandardButton button_;
     QStringList texts_;
     QStringList titles_;
+    QList<QMessageBox::Icon> icons_;
+    QList<QMessageBox::StandardButtons> buttons_;
 };

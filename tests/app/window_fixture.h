@@ -1,0 +1,79 @@
+#pragma once
+// The real main window with its robot text window, shown on the offscreen platform
+// and active, so that keys reach the window's shortcuts as they would on a desktop.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <memory>
+
+#include "app/modal_closer.h"
+#include "app/qt_print.h"
+#include "cwstream.h"
+#include "newmorse.h"
+
+// What the test library does to deliver a key to the shortcuts first.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
+
+namespace window_test {
+
+inline void pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < ms);
+}
+
+// A key pressed and released on the widget that has the focus, as the platform
+// would deliver it: the window's shortcuts first, then the key events.
+inline void press_key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                      const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    if (qt_sendShortcutOverrideEvent(target, 0, key, mods, text)) return;
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &up);
+}
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override { open_window(); }
+    void TearDown() override {
+        if (!w) return;
+        ModalCloser closer;
+        w->close();
+        w.reset();
+    }
+    // A fresh window, as the program makes it at start-up.
+    void open_window() {
+        if (w) TearDown();
+        // Start-up may warn about a missing settings file or sound device; such a
+        // box must not stop the run.
+        ModalCloser start_up_boxes;
+        w = std::make_unique<TCWFM>();
+        robot = new TcwstreamFm(w.get());
+        robot->hide();
+        w->set_robot_window(robot);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        pump(50);
+        w->timer1().stop();  // nothing here needs the engine's tick
+    }
+    template <class T>
+    T* child(const char* name) const {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    std::unique_ptr<TCWFM> w;
+    TcwstreamFm* robot = nullptr;
+};
+
+}  // namespace window_test
