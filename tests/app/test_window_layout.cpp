@@ -2,6 +2,7 @@
 // caption, font, hint, range, default and visibility, the window's own frame, and
 // which control lies above which.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionButton>
 #include <QValidator>
 
 #include "radio_group.h"
@@ -55,7 +57,7 @@ const ControlCase kControls[] = {
     {"cbSpacing", "QComboBox", "GroupBox1", 412, 15, 121, kAny, nullptr, 16, kPlain, "Spacing between characters", true},
     {"tbVolume", "QSlider", "GroupBox1", 539, 15, 148, 25, nullptr, 16, kPlain, "Volume Control", true},
     {"CheckBox2", "QCheckBox", "GroupBox1", 589, 18, kAny, kAny, "Code Practice", 16, kBold, "Check for Code Practice Mode", false},
-    {"edUrCall", "QLineEdit", "GroupBox1", 730, 15, 110, 24, nullptr, 16, kFixed, "Your Call Sign", true},
+    {"edUrCall", "QLineEdit", "GroupBox1", 730, 15, 110, 24, "QX0DAH", 16, kFixed, "Your Call Sign", true},
     // the main area
     {"lbLog", "QListWidget", "centralwidget", 8, 64, 480, 218, nullptr, 16, kFixed, "", true},
     {"Memo1", "QPlainTextEdit", "centralwidget", 494, 63, 204, 82, nullptr, 11, kPlain, "Instructions", true},
@@ -191,6 +193,26 @@ TEST_F(MainWindowTest, RadioGroupsHaveTwoColumns) {
             EXPECT_EQ(item->x() > first->x(), second_column) << i;
             EXPECT_TRUE(group->rect().contains(item->geometry())) << i;
         }
+    }
+}
+
+// A caption cut off at its control's edge cannot be read: every one-line radio
+// button and check box is wide enough for its caption in the font it has.
+TEST_F(MainWindowTest, CaptionsFitTheirControls) {
+    QList<QAbstractButton*> buttons;
+    for (QRadioButton* radio : w->findChildren<QRadioButton*>()) buttons << radio;
+    for (QCheckBox* box : w->findChildren<QCheckBox*>())
+        if (!box->inherits("WrapCheckBox")) buttons << box;
+    ASSERT_GT(buttons.size(), 15);
+    for (QAbstractButton* b : buttons) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const bool radio = qobject_cast<QRadioButton*>(b) != nullptr;
+        const QRect room = b->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, b);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room.width())
+            << b->objectName() << " " << b->text();
     }
 }
 

@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "app/modal_closer.h"
 #include "app/qt_print.h"
 #include "cwstream.h"
 #include "newmorse.h"
+#include "settings_file.h"
 
 // What the test library does to deliver a key to the shortcuts first.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
@@ -45,14 +48,24 @@ class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override { open_window(); }
     void TearDown() override {
-        if (!w) return;
-        ModalCloser closer;
-        w->close();
-        w.reset();
+        if (w) {
+            ModalCloser closer;
+            w->close();
+            w.reset();
+        }
+        set_settings_folder(QString());
     }
-    // A fresh window, as the program makes it at start-up.
+    // A fresh window, as the program makes it at start-up, reading the settings
+    // an operator saved earlier (call QX0DAH, 20 w.p.m., 700 Hz) from a folder of
+    // the test's own, where its closing writes them again.
     void open_window() {
         if (w) TearDown();
+        ASSERT_TRUE(settings_folder.isValid());
+        set_settings_folder(settings_folder.path());
+        QFile settings(settings_file_path());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("QX0DAH\r\n20\r\n700\r\n");
+        settings.close();
         // Start-up may warn about a missing settings file or sound device; such a
         // box must not stop the run.
         ModalCloser start_up_boxes;
@@ -72,6 +85,7 @@ class MainWindowTest : public ::testing::Test {
         return c;
     }
 
+    QTemporaryDir settings_folder;
     std::unique_ptr<TCWFM> w;
     TcwstreamFm* robot = nullptr;
 };

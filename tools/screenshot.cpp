@@ -1,0 +1,94 @@
+// Pictures of the window for the README and for review.
+//
+//   dw_screenshot [--screen] main.png [robot.png]
+//
+// Without --screen the windows render themselves (QWidget::grab), which needs no
+// display (it uses Qt's offscreen platform). With --screen the picture is taken
+// from the screen, as the window system shows it, frame included: run it on a real
+// or virtual X display (xvfb-run). The second file gets the robot text window with
+// a sample line. Run it in the program's folder so that the window finds its data.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+
+#include "cwstream.h"
+#include "newmorse.h"
+#include "start_up_style.h"
+
+namespace {
+
+void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (t.elapsed() < ms);
+}
+
+QPixmap picture_of(QWidget* window, bool from_screen) {
+    if (!from_screen) return window->grab();
+    QScreen* screen = window->screen();
+    const QRect frame = window->frameGeometry();
+    return screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
+
+bool save(const QPixmap& picture, const QString& file) {
+    if (!picture.isNull() && picture.save(file)) {
+        std::printf("%s: %d x %d\n", qPrintable(file), picture.width(), picture.height());
+        return true;
+    }
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool wants_screen = false;
+    for (int i = 1; i < argc; ++i) wants_screen = wants_screen || qstrcmp(argv[i], "--screen") == 0;
+    // A rendered picture needs no display at all.
+    if (!wants_screen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+    QApplication app(argc, argv);
+    QStringList files = QApplication::arguments().mid(1);
+    const bool from_screen = files.removeAll(QStringLiteral("--screen")) > 0;
+    if (files.isEmpty() || files.size() > 2 || files.first().startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: dw_screenshot [--screen] main.png [robot.png]\n");
+        return 2;
+    }
+
+    // A box raised during start-up (no sound device, no settings file yet) would
+    // wait for a click that never comes; answer it and carry on.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                std::fprintf(stderr, "answered a box: %s\n", qPrintable(box->text()));
+                box->done(0);
+            }
+    });
+    boxes.start(20);
+    apply_start_up_style(app, QStringLiteral("Auric"));
+
+    auto* window = new TCWFM;
+    auto* robot = new TcwstreamFm(window);
+    window->set_robot_window(robot);
+    window->show();
+    settle(from_screen ? 800 : 100);
+    int status = save(picture_of(window, from_screen), files[0]) ? 0 : 1;
+    if (files.size() > 1) {
+        robot->append_robot_text(u"CQTESTDEQX0DAHQX0DAHK");
+        robot->show();
+        settle(from_screen ? 500 : 100);
+        if (!save(picture_of(robot, from_screen), files[1])) status = 1;
+    }
+    // Deleting the window releases the sound device; closing it would save the
+    // settings and show the closing box, which a picture needs neither of.
+    delete window;
+    return status;
+}
