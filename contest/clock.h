@@ -5,13 +5,13 @@
 using DateTime = double;
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime now() const = 0;
 };
 
 // The system's local time.
 class SystemClock final : public Clock {
-public:
+  public:
     DateTime now() const override;
 };

@@ -28,8 +28,8 @@ inline std::string character_of(const std::u16string& code) {
 
 // The text heard, words separated by one blank.
 inline std::string hear(const std::vector<std::int16_t>& samples) {
-    constexpr int kQuiet = 50;    // below this a sample counts as silent
-    constexpr int kMinGap = 40;   // silent samples that end a tone (5 ms)
+    constexpr int kQuiet = 50;   // below this a sample counts as silent
+    constexpr int kMinGap = 40;  // silent samples that end a tone (5 ms)
     struct Run {
         bool tone;
         long length;

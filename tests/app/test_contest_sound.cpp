@@ -115,8 +115,7 @@ TEST(ContestSound, DemoContactIsHeardAsLogged) {
     const std::size_t call_at = heard.find(call);
     ASSERT_NE(call_at, std::string::npos) << heard << " / " << line.toStdString();
     std::size_t exchange_at = std::string::npos;
-    for (const std::string& form :
-         {"599 " + serial, "5NN " + serial, "5NN " + cut_numbers(serial)})
+    for (const std::string& form : {"599 " + serial, "5NN " + serial, "5NN " + cut_numbers(serial)})
         exchange_at = std::min(exchange_at, heard.find(form, call_at));
     EXPECT_NE(exchange_at, std::string::npos) << heard << " / " << line.toStdString();
 }

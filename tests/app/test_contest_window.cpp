@@ -463,7 +463,8 @@ TEST_F(ContestWindow, RunContactThroughTheWindow) {
     auto* log = child<QListWidget>("lbLog");
     ASSERT_EQ(log->count(), 1);
     const QString time = QLocale::system().toString(
-        QTime(12, 10), hours_and_minutes_format(QLocale::system().timeFormat(QLocale::ShortFormat)));
+        QTime(12, 10),
+        hours_and_minutes_format(QLocale::system().timeFormat(QLocale::ShortFormat)));
     EXPECT_EQ(log->item(0)->text(), "   1 " + time + " K5ZZ       599 599 042");
     EXPECT_EQ(w->panel_text(0), "1 contacts. Rate: 6 contacts / hr. Time remaining: 50 mins.");
     EXPECT_EQ(caption->text(), "");
@@ -499,12 +500,11 @@ TEST(HoursAndMinutes, SecondsLeaveTheFormat) {
         const char* format;
         const char* kept;
     } cases[] = {
-        {"HH:mm:ss", "HH:mm"},   {"h:mm:ss AP", "h:mm AP"}, {"HH.mm.ss", "HH.mm"},
-        {"H:mm", "H:mm"},        {"h:mm:ss.zzz", "h:mm"},   {"HH:mm:ss t", "HH:mm t"},
+        {"HH:mm:ss", "HH:mm"},     {"h:mm:ss AP", "h:mm AP"}, {"HH.mm.ss", "HH.mm"},
+        {"H:mm", "H:mm"},          {"h:mm:ss.zzz", "h:mm"},   {"HH:mm:ss t", "HH:mm t"},
         {"AP h:mm:ss", "AP h:mm"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(hours_and_minutes_format(c.format), c.kept) << c.format;
+    for (const auto& c : cases) EXPECT_EQ(hours_and_minutes_format(c.format), c.kept) << c.format;
 }
 
 // A full log keeps its last lines in view after each contact.
@@ -602,7 +602,8 @@ TEST_F(ContestWindow, DemoContactRunsByItself) {
     ASSERT_EQ(entries.size(), 2) << entries.join("|").toStdString();
     EXPECT_TRUE(line.contains(" " + entries[0] + " ")) << line.toStdString();
     EXPECT_TRUE(line.endsWith(" 599 599 " + entries[1])) << line.toStdString();
-    EXPECT_TRUE(w->panel_text(0).startsWith("1 contacts. Rate: ")) << w->panel_text(0).toStdString();
+    EXPECT_TRUE(w->panel_text(0).startsWith("1 contacts. Rate: "))
+        << w->panel_text(0).toStdString();
     EXPECT_TRUE(w->panel_text(0).endsWith(" mins.")) << w->panel_text(0).toStdString();
     EXPECT_EQ(caption->text(), "");  // the sign-off is on its way
 }

@@ -128,9 +128,9 @@ TEST(TuningSerial, GrowsWithTheContestClock) {
         {1800, 180, 0, u"001"},
         {1800, 180, 179, u"180"},
         {1805, 180, 179, u"180"},
-        {10000, 1000, 999, u"000"},    // v = 2000 loses its leading digit
-        {10050, 1005, 1004, u"005"},   // v = 2005
-        {90000, 9000, 8999, u"0000"},  // v = 10000: four digits
+        {10000, 1000, 999, u"000"},           // v = 2000 loses its leading digit
+        {10050, 1005, 1004, u"005"},          // v = 2005
+        {90000, 9000, 8999, u"0000"},         // v = 10000: four digits
         {1e8, 10000000, 9999999, u"000100"},  // v = 10001000: six digits at most
     };
     for (const auto& c : cases) {
