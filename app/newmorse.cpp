@@ -227,7 +227,7 @@ void TCWFM::Help1Click() {
 
 void TCWFM::About2Click() {
     show_info_box(this, QStringLiteral("About"),
-                  QStringLiteral("Dashwren\nCW Contest Simulation and Practice\nVersion 1.02"));
+                  QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"));
 }
 
 void TCWFM::set_panel_text(int panel, const QString& text) {

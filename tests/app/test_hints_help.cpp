@@ -152,8 +152,7 @@ TEST_F(MainWindowTest, AboutBoxNamesTheProgramAndVersion) {
     pump(20);
     ASSERT_EQ(closer.texts().size(), 1);
     EXPECT_EQ(closer.icons()[0], QMessageBox::Information);
-    EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("Dashwren"))) << closer.texts()[0].toStdString();
-    EXPECT_TRUE(closer.texts()[0].contains(QStringLiteral("1.02"))) << closer.texts()[0].toStdString();
+    EXPECT_EQ(closer.texts()[0].split(QLatin1Char('\n')).first(), QStringLiteral("Dashwren 1.02"));
 }
 
 }  // namespace
