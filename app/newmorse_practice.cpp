@@ -5,11 +5,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "contest/text_file.h"
-#include "message_boxes.h"
 #include "newmorse.h"
 #include "practice_parts.h"
-#include "qt_text.h"
+#include "practice_text_file.h"
 #include "radio_group.h"
 #include "ui_newmorse.h"
 
@@ -53,16 +51,7 @@ void TCWFM::BitBtn2Click() {
     if (dialog.exec() != QDialog::Accepted) return;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return;
-    const TextLines file = read_text_lines(files.first().toStdString());
-    if (!file.ok()) {
-        // The box keeps the text it had.
-        show_error_box(this, QString::fromStdString(file.error));
-        return;
-    }
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(file.lines.size()));
-    for (const Text& line : file.lines) lines << to_qstring(line);
-    ui_->Memo2->setPlainText(lines.join(QLatin1Char('\n')));
+    load_practice_text(ui_->Memo2, files.first(), this);
 }
 
 void TCWFM::BitBtn3Click() {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "message_boxes.h"
 #include "newmorse.h"
@@ -36,6 +37,10 @@ void TCWFM::read_settings_into_controls() {
         if (const auto speed = line_number(this, sim_.speed_text)) ui_->seSpeed->setValue(*speed);
     if (lines.pitch)
         if (const auto pitch = line_number(this, sim_.pitch_text)) ui_->sePitch->setValue(*pitch);
+    // The spin boxes hold the lines' numbers already: the edits' own change handlers
+    // would read the lines again, whole, and report a bad one a second time.
+    const QSignalBlocker quiet_speed(ui_->Edit1);
+    const QSignalBlocker quiet_pitch(ui_->Edit2);
     if (lines.speed) ui_->Edit1->setText(to_qstring(sim_.speed_text));
     if (lines.pitch) ui_->Edit2->setText(to_qstring(left(sim_.pitch_text, 8)));
 }

@@ -50,11 +50,13 @@ bool write_settings_file(const QString& path, const Text& call, const Text& spee
     }
     std::string bytes;
     for (const Text* line : {&call, &speed, &pitch}) bytes += text_to_utf8(*line) + "\r\n";
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    const auto size = static_cast<qint64>(bytes.size());
+    // Flushed here and checked: commit() alone does not notice a write that fails in
+    // its own last flush (a full disk), and would put a cut-off file in place.
+    if (file.write(bytes.data(), size) != size || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit()) {
         if (error) *error = file.errorString();
-        return false;
+        return false;  // the new file is discarded; the old one is untouched
     }
     return true;
 }

@@ -1,0 +1,11 @@
+#pragma once
+// Load Practice Text: a text file's lines into the practice box.
+#include <QString>
+
+class QPlainTextEdit;
+class QWidget;
+
+// Replaces every line of `box` with the lines of the file (a byte-order mark picks
+// UTF-8 or UTF-16, otherwise UTF-8 or Windows-1252). A file that cannot be read is
+// reported in an error box with the system's reason, and the box keeps its text.
+bool load_practice_text(QPlainTextEdit* box, const QString& path, QWidget* parent);

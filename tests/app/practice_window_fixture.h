@@ -1,0 +1,94 @@
+#pragma once
+// The real main window for the practice, mode, settings and effect tests, with its
+// settings file in a folder of the test's own rather than beside the test program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app/modal_closer.h"
+#include "cwstream.h"
+#include "newmorse.h"
+#include "settings_file.h"
+
+namespace practice_test {
+
+inline void pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < ms);
+}
+
+// Pumps events until `done` holds or `ms` have passed; the final answer.
+inline bool pump_until(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class PracticeWindow : public ::testing::Test {
+protected:
+    // Whether SetUp opens the window; the settings tests write their file first.
+    virtual bool open_at_set_up() const { return true; }
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        set_settings_folder(folder.path());
+        if (open_at_set_up()) open_window();
+    }
+    void TearDown() override {
+        close_window();
+        set_settings_folder(QString());
+    }
+
+    // A fresh window, as the program makes it at start-up; the boxes start-up showed
+    // are kept in start_up_boxes.
+    void open_window() {
+        ModalCloser boxes;
+        w = std::make_unique<TCWFM>();
+        robot = new TcwstreamFm(w.get());
+        robot->hide();
+        w->set_robot_window(robot);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        pump(30);
+        w->timer1().stop();  // the tests tick by hand
+        start_up_boxes = boxes.texts();
+    }
+    void close_window() {
+        if (!w) return;
+        ModalCloser closer;
+        w->close();
+        w.reset();
+        robot = nullptr;
+    }
+
+    template <class T>
+    T* child(const char* name) const {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    // The operator picks an item from the mode box's list.
+    void choose_mode(int index) {
+        auto* box = child<QComboBox>("cbMode");
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+
+    QString settings_path() const { return folder.filePath(QStringLiteral("morse.cfg")); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TCWFM> w;
+    TcwstreamFm* robot = nullptr;
+    QStringList start_up_boxes;
+};
+
+}  // namespace practice_test
