@@ -1,13 +1,15 @@
 // Pictures of the window for the README and for review.
 //
-//   dw_screenshot [--screen] main.png [robot.png]
+//   dw_screenshot [--screen] [--practice] main.png [robot.png]
 //
 // Without --screen the windows render themselves (QWidget::grab), which needs no
 // display (it uses Qt's offscreen platform). With --screen the picture is taken
 // from the screen, as the window system shows it, frame included: run it on a real
 // or virtual X display (xvfb-run). The second file gets the robot text window with
-// a sample line. Run it in the program's folder so that the window finds its data.
+// a sample line. --practice chooses Code Practice first, as the operator would, to
+// show the practice panel. Run it in the program's folder so that the window finds its data.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPixmap>
@@ -57,8 +59,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList files = QApplication::arguments().mid(1);
     const bool from_screen = files.removeAll(QStringLiteral("--screen")) > 0;
+    const bool practice = files.removeAll(QStringLiteral("--practice")) > 0;
     if (files.isEmpty() || files.size() > 2 || files.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: dw_screenshot [--screen] main.png [robot.png]\n");
+        std::fprintf(stderr, "usage: dw_screenshot [--screen] [--practice] main.png [robot.png]\n");
         return 2;
     }
 
@@ -80,6 +83,15 @@ int main(int argc, char** argv) {
     window->set_robot_window(robot);
     window->show();
     settle(from_screen ? 800 : 100);
+    if (practice) {
+        // The mode box reacts to the operator's choice, not to a change made by code.
+        auto* mode = window->findChild<QComboBox*>(QStringLiteral("cbMode"));
+        if (mode) {
+            mode->setCurrentIndex(3);
+            Q_EMIT mode->activated(3);
+        }
+        settle(200);
+    }
     int status = save(picture_of(window, from_screen), files[0]) ? 0 : 1;
     if (files.size() > 1) {
         robot->append_robot_text(u"CQTESTDEQX0DAHQX0DAHK");

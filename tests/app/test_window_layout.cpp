@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include "radio_group.h"
@@ -213,6 +214,21 @@ TEST_F(MainWindowTest, CaptionsFitTheirControls) {
             radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, b);
         EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room.width())
             << b->objectName() << " " << b->text();
+    }
+}
+
+TEST_F(MainWindowTest, EveryChoiceFitsItsDropDownBox) {
+    for (const char* name : {"cbMode", "cbSpacing"}) {
+        auto* box = child<QComboBox>(name);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        option.frame = true;
+        const QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                        QStyle::SC_ComboBoxEditField, box);
+        for (int i = 0; i < box->count(); ++i)
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), room.width())
+                << name << " " << box->itemText(i);
     }
 }
 
