@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "newmorse.h"
+#include "keyer_parts.h"
 #include "practice_parts.h"
 #include "practice_text_file.h"
 #include "radio_group.h"
@@ -22,6 +23,8 @@ const QString kDemoNotice = QStringLiteral(
 
 void TCWFM::connect_practice() {
     practice_parts_ = std::make_unique<PracticeParts>(*ui_, robot_relay_, sim_, keyer(), random_);
+    // The effects play as a second voice beside the keyer, through its device.
+    practice_parts_->effects.attach(&keyer_parts_->device);
     connect_effect_buttons(*this, *ui_);
 
     connect(ui_->BitBtn1, &QAbstractButton::clicked, this, [this] { BitBtn1Click(); });
