@@ -28,7 +28,7 @@ TcwstreamFm::TcwstreamFm(QWidget* parent)
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(16);
     Label1->setFont(font);
-    Label1->setAccessibleName(QStringLiteral("Robot text"));
+    // A screen reader reads out the text itself; what it is comes as the description.
     Label1->setAccessibleDescription(QStringLiteral("What the robot is sending"));
 }
 

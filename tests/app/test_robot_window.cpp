@@ -1,5 +1,6 @@
 // The robot text window: its frame, showing and hiding it with Ctrl+R and its own
 // close button, and the text it keeps.
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,10 @@ TEST_F(MainWindowTest, RobotTextRunsTogetherUntilCleared) {
         else
             robot->clear_robot_text();
         EXPECT_EQ(robot->robot_text(), QLatin1String(s.expected));
+        // A screen reader gets the text as it is now.
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(robot->label());
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->text(QAccessible::Name), QLatin1String(s.expected));
     }
 }
 
