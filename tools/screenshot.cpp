@@ -1,17 +1,21 @@
 // Pictures of the window for the README and for review.
 //
-//   dw_screenshot [--screen] [--practice] main.png [robot.png]
+//   dw_screenshot [--screen] [--practice] [--hint=CONTROL] main.png [robot.png]
 //
 // Without --screen the windows render themselves (QWidget::grab), which needs no
 // display (it uses Qt's offscreen platform). With --screen the picture is taken
 // from the screen, as the window system shows it, frame included: run it on a real
 // or virtual X display (xvfb-run). The second file gets the robot text window with
 // a sample line. --practice chooses Code Practice first, as the operator would, to
-// show the practice panel. Run it in the program's folder so that the window finds its data.
+// show the practice panel; --hint=edReply switches hints on and shows that control's
+// hint as the mouse would. Run it in the program's folder so that the window finds its data.
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStringList>
@@ -60,8 +64,13 @@ int main(int argc, char** argv) {
     QStringList files = QApplication::arguments().mid(1);
     const bool from_screen = files.removeAll(QStringLiteral("--screen")) > 0;
     const bool practice = files.removeAll(QStringLiteral("--practice")) > 0;
+    QString hint_of;
+    for (qsizetype i = files.size() - 1; i >= 0; --i)
+        if (files[i].startsWith(QStringLiteral("--hint="))) hint_of = files.takeAt(i).mid(7);
     if (files.isEmpty() || files.size() > 2 || files.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: dw_screenshot [--screen] [--practice] main.png [robot.png]\n");
+        std::fprintf(stderr,
+                     "usage: dw_screenshot [--screen] [--practice] [--hint=CONTROL] main.png "
+                     "[robot.png]\n");
         return 2;
     }
 
@@ -92,7 +101,33 @@ int main(int argc, char** argv) {
         }
         settle(200);
     }
-    int status = save(picture_of(window, from_screen), files[0]) ? 0 : 1;
+    QPixmap picture = picture_of(window, from_screen);
+    if (!hint_of.isEmpty()) {
+        auto* control = window->findChild<QWidget*>(hint_of);
+        if (!control) {
+            std::fprintf(stderr, "no control named %s\n", qPrintable(hint_of));
+            return 2;
+        }
+        window->ShowHideHints1Click();
+        QWidget* target = control;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) target = area->viewport();
+        const QPoint at = target->rect().center();
+        QHelpEvent rest(QEvent::ToolTip, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &rest);
+        settle(300);
+        picture = picture_of(window, from_screen);
+        if (!from_screen) {
+            // Rendered pictures hold one window each; lay the hint over the main one.
+            QWidget* hint = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() == Qt::ToolTip) hint = w;
+            if (hint) {
+                QPainter painter(&picture);
+                painter.drawPixmap(hint->pos() - window->mapToGlobal(QPoint(0, 0)), hint->grab());
+            }
+        }
+    }
+    int status = save(picture, files[0]) ? 0 : 1;
     if (files.size() > 1) {
         robot->append_robot_text(u"CQTESTDEQX0DAHQX0DAHK");
         robot->show();
