@@ -9,6 +9,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 
 #include "balloon_hint.h"
@@ -69,6 +71,12 @@ void TCWFM::connect_shell() {
     connect(ui_->BitBtn5, &QAbstractButton::clicked, this, &TCWFM::BitBtn5Click);
     for (QAction* item : findChildren<QAction*>())
         if (!item->shortcut().isEmpty()) item->setShortcutContext(Qt::WindowShortcut);
+    // Help and About have no key of their own; F10 opens the menu, as on most
+    // desktops, so that an operator who works by keyboard reaches them too.
+    auto* menu_key = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menu_key->setObjectName(QStringLiteral("MenuKey"));
+    connect(menu_key, &QShortcut::activated, this,
+            [this] { ui_->MainMenu1->setActiveAction(ui_->MainMenu1->actions().value(0)); });
 
     connect(timer1_, &QTimer::timeout, this, &TCWFM::Timer1Timer);
     timer1_->start();

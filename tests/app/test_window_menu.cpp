@@ -86,6 +86,20 @@ TEST_F(MainWindowTest, ShortcutsReachTheirItemsFromAnyControl) {
     }
 }
 
+// Help and About have no shortcut: F10 opens the menu for the keyboard.
+TEST_F(MainWindowTest, F10OpensTheMenu) {
+    w->form()->edReply->setFocus();
+    pump(5);
+    press_key(Qt::Key_F10);
+    pump(20);
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->title(), QStringLiteral("EXIT"));
+    open->close();
+    pump(20);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 // Ctrl+Q, the menu and the title bar's close button all close the same way: the
 // settings are written, then the closing box, then the window goes.
 TEST_F(MainWindowTest, EveryWayOfClosingShowsTheClosingBox) {
