@@ -12,9 +12,12 @@
 #include <QSpinBox>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "app/modal_closer.h"
 #include "newmorse.h"
+#include "qt_event_pump.h"
 #include "ui_newmorse.h"
 #include "up_down.h"
 
@@ -161,4 +164,46 @@ TEST(KeyerWindowWithoutSound, TheOpenFailureIsReportedAndTuneDisabled) {
     // Closing still works: the wait for the keyer returns without a device.
     w->close();
     EXPECT_FALSE(w->keyer_state().key_down);
+}
+
+TEST(QtEventPump, PostsFromAnotherThreadRunOnTheMainThreadInOrder) {
+    QtEventPump pump;
+    std::vector<int> ran;
+    bool all_on_main = true;
+    const auto main_id = std::this_thread::get_id();
+    std::thread device([&] {
+        for (int i = 0; i < 200; ++i)
+            pump.post([&, i] {
+                ran.push_back(i);
+                all_on_main = all_on_main && std::this_thread::get_id() == main_id;
+            });
+    });
+    device.join();
+    for (int guard = 0; ran.size() < 200 && guard < 1000; ++guard) pump.process_events();
+    ASSERT_EQ(ran.size(), 200u);
+    EXPECT_TRUE(all_on_main);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(ran[static_cast<std::size_t>(i)], i);
+}
+
+TEST(QtEventPump, WaitingWithNothingPostedComesBack) {
+    QtEventPump pump;
+    int passes = 0;
+    // A wait loop must get control back to test its own condition even when no
+    // event ever comes; a hang here fails the run by its time limit.
+    while (passes < 3) {
+        pump.process_events();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 3);
+}
+
+TEST(QtEventPump, WhatIsStillQueuedWhenThePumpGoesIsDropped) {
+    auto pump = std::make_unique<QtEventPump>();
+    bool ran = false;
+    std::thread device([&] { pump->post([&] { ran = true; }); });
+    device.join();
+    pump.reset();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    EXPECT_FALSE(ran);
 }
