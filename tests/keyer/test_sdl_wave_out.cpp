@@ -8,6 +8,8 @@
 #include <numeric>
 #include <thread>
 
+#include <unistd.h>
+
 #include "keyer/sdl_wave_out.h"
 #include "keyer_rig.h"
 #include "stream_joins.h"
@@ -155,7 +157,9 @@ struct DiskRun {
 // Sends `text` through the keyer and the real SDL layer on the disk driver.
 DiskRun send_to_disk(const Text& text, int wpm, const std::string& name) {
     DiskRun run;
-    run.file = (std::filesystem::temp_directory_path() / name).string();
+    run.file = (std::filesystem::temp_directory_path() /
+                (std::to_string(::getpid()) + "_" + name))
+                   .string();
     std::filesystem::remove(run.file);
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", run.file);
@@ -225,7 +229,8 @@ TEST(SdlDevice, DiskCaptureIsTheRenderedCharactersBackToBack) {
     EXPECT_EQ(std::accumulate(joins.added.begin(), joins.added.end(), 0L), 0L);
 
     // The timing checker: every element starts a whole number of dots after the last.
-    const char* tool = "/work/shared/tools/cw-timing";
+    // The shared tools sit beside the checkout.
+    const std::string tool = std::string(DW_SOURCE_DIR) + "/../shared/tools/cw-timing";
     if (std::filesystem::exists(tool) && std::system("python3 --version > /dev/null 2>&1") == 0) {
         const std::string cmd = std::string(tool) + " " + run.file + " > /dev/null";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -234,7 +239,10 @@ TEST(SdlDevice, DiskCaptureIsTheRenderedCharactersBackToBack) {
 }
 
 TEST(SdlDevice, TheLoopPlaysOnTheDiskDriverWithoutAText) {
-    const std::string path = (std::filesystem::temp_directory_path() / "dashwren_loop_capture.raw").string();
+    // Named per process: two test runs on one machine must not share a capture.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("dashwren_loop_capture_" + std::to_string(::getpid()) + ".raw"))
+                                 .string();
     std::filesystem::remove(path);
     const std::vector<std::int16_t> loop = {1000, 2000, -3000, 4000, -5000};
     {
@@ -250,10 +258,15 @@ TEST(SdlDevice, TheLoopPlaysOnTheDiskDriverWithoutAText) {
     }
     const auto capture = read_capture(path);
     ASSERT_GE(capture.size(), 1024u);
-    // From the start the loop repeats without a break until it was stopped, then silence.
-    std::size_t i = 0;
-    while (i < capture.size() && capture[i] == loop[i % loop.size()]) ++i;
-    EXPECT_GE(i, 1024u);
+    // SDL's audio thread may write a period or two of silence before the device is
+    // unpaused; from the first loop sample on, the loop repeats without a break until
+    // it was stopped, then silence.
+    std::size_t start = 0;
+    while (start < capture.size() && capture[start] == 0) ++start;
+    EXPECT_EQ(start % 256, 0u) << "the loop starts at the edge of a device period";
+    std::size_t i = start;
+    while (i < capture.size() && capture[i] == loop[(i - start) % loop.size()]) ++i;
+    EXPECT_GE(i - start, 1024u);
     EXPECT_EQ(i % 256, 0u) << "the loop stops at the edge of a device period";
     for (; i < capture.size(); ++i) ASSERT_EQ(capture[i], 0) << i;
     std::filesystem::remove(path);
