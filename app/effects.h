@@ -7,7 +7,7 @@
 class WaveOut;
 
 class RadioEffects {
-public:
+  public:
     // Files are found by bare name in `folder` (empty: the working folder).
     explicit RadioEffects(std::string folder = {}) : folder_(std::move(folder)) {}
 
@@ -20,7 +20,7 @@ public:
     void loop(const std::string& file_name);
     void stop();
 
-private:
+  private:
     std::string folder_;
     WaveOut* device_ = nullptr;
 };

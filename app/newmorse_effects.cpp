@@ -15,9 +15,10 @@ void connect_effect_buttons(TCWFM& window, Ui::TCWFM& ui) {
     };
     // Selecting a button runs its handler; pressing the one already selected runs nothing.
     for (const auto& [button, handler] : buttons)
-        QObject::connect(button, &QAbstractButton::toggled, &window, [&window, handler = handler](bool on) {
-            if (on) (window.*handler)();
-        });
+        QObject::connect(button, &QAbstractButton::toggled, &window,
+                         [&window, handler = handler](bool on) {
+                             if (on) (window.*handler)();
+                         });
 }
 
 void TCWFM::RadioButton1Click() {

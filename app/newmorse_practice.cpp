@@ -5,8 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "newmorse.h"
 #include "keyer_parts.h"
+#include "newmorse.h"
 #include "practice_parts.h"
 #include "practice_text_file.h"
 #include "radio_group.h"

@@ -61,8 +61,8 @@ void TCWFM::Button2Click() {
                         QStringLiteral("The settings could not be saved to\n%1\n\n%2")
                             .arg(QDir::toNativeSeparators(path), error),
                         QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
-        box.setInformativeText(QStringLiteral(
-            "Try again, close without saving, or cancel to keep the program open."));
+        box.setInformativeText(
+            QStringLiteral("Try again, close without saving, or cancel to keep the program open."));
         box.button(QMessageBox::Retry)->setText(QStringLiteral("Try Again"));
         box.button(QMessageBox::Discard)->setText(QStringLiteral("Close Without Saving"));
         box.setDefaultButton(QMessageBox::Cancel);

@@ -13,8 +13,7 @@ class TCWFM;
 struct PracticeParts {
     PracticeParts(Ui::TCWFM& ui, RobotText& robot, SimulatorState& sim, Keyer& keyer,
                   RandomSource& random)
-        : view(ui, robot),
-          sender(sim, keyer, view, random, [](int ms) {
+        : view(ui, robot), sender(sim, keyer, view, random, [](int ms) {
               // The composer's short waits between draws.
               std::this_thread::sleep_for(std::chrono::milliseconds(ms));
           }) {}

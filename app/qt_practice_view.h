@@ -8,7 +8,7 @@ class TCWFM;
 }
 
 class QtPracticeView final : public PracticeView {
-public:
+  public:
     QtPracticeView(Ui::TCWFM& ui, RobotText& robot) : ui_(ui), robot_(robot) {}
 
     Text practice_text() const override;
@@ -21,7 +21,7 @@ public:
     int pitch_setting() const override;
     void clear_robot_text() override;
 
-private:
+  private:
     Ui::TCWFM& ui_;
     RobotText& robot_;
 };

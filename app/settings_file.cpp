@@ -23,8 +23,8 @@ void set_settings_folder(const QString& folder) {
 }
 
 QString settings_file_path() {
-    const QString folder = folder_override().isEmpty() ? QCoreApplication::applicationDirPath()
-                                                       : folder_override();
+    const QString folder =
+        folder_override().isEmpty() ? QCoreApplication::applicationDirPath() : folder_override();
     return QDir(folder).filePath(QStringLiteral("morse.cfg"));
 }
 

@@ -38,8 +38,8 @@ std::vector<std::int16_t> resample_loop(const std::vector<std::int16_t>& loop, i
     if (loop.empty() || from_rate <= 0 || to_rate <= 0) return {};
     if (from_rate == to_rate) return loop;
     const std::int64_t n_in = static_cast<std::int64_t>(loop.size());
-    const auto n_out = static_cast<std::int64_t>(
-        std::llround(static_cast<double>(n_in) * to_rate / from_rate));
+    const auto n_out =
+        static_cast<std::int64_t>(std::llround(static_cast<double>(n_in) * to_rate / from_rate));
     std::vector<std::int16_t> out(static_cast<std::size_t>(std::max<std::int64_t>(n_out, 1)));
     // Windowed sinc, cut off below the lower of the two Nyquist frequencies.
     const double step = static_cast<double>(from_rate) / to_rate;

@@ -11,7 +11,7 @@
 #include "practice/practice_view.h"
 
 class PracticeSender {
-public:
+  public:
     // pause(ms): the composer's short waits between its draws.
     using Pause = std::function<void(int milliseconds)>;
     PracticeSender(SimulatorState& sim, Keyer& keyer, PracticeView& view, RandomSource& random,
@@ -27,7 +27,7 @@ public:
     void stop();             // Stop ("Sending"): silences the keyer after its character
     void send_random_qso();  // Send Random QSO
 
-private:
+  private:
     SimulatorState& sim_;
     Keyer& keyer_;
     PracticeView& view_;

@@ -4,7 +4,7 @@
 #include "keyer/text.h"
 
 class PracticeView {
-public:
+  public:
     virtual ~PracticeView() = default;
 
     // The practice box Memo2 as one text; each line break is CR LF.

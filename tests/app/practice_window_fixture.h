@@ -33,7 +33,7 @@ inline bool pump_until(const std::function<bool()>& done, int ms) {
 }
 
 class PracticeWindow : public ::testing::Test {
-protected:
+  protected:
     // Whether SetUp opens the window; the settings tests write their file first.
     virtual bool open_at_set_up() const { return true; }
 

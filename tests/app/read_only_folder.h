@@ -10,7 +10,7 @@
 #include <string>
 
 class PermissionsApply {
-public:
+  public:
     PermissionsApply() {
         if (::geteuid() != 0) {
             ok_ = true;
@@ -34,7 +34,7 @@ public:
         dropped_ = false;
     }
 
-private:
+  private:
     __user_cap_header_struct header_{};
     __user_cap_data_struct saved_[2]{};
     bool ok_ = false;
@@ -43,8 +43,10 @@ private:
 
 // A folder nothing can be written into, until make_writable or the end of the scope.
 class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) { ::chmod(path_.c_str(), 0555); }
+  public:
+    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
+        ::chmod(path_.c_str(), 0555);
+    }
     ~ReadOnlyFolder() { make_writable(); }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
@@ -55,7 +57,7 @@ public:
         ::chmod(path_.c_str(), 0755);
     }
 
-private:
+  private:
     std::string path_;
     PermissionsApply apply_;
 };

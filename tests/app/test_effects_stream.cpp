@@ -1,8 +1,8 @@
 // An effect as the speaker gets it: SDL's disk driver writes the real output stream
 // to a file, and the loop must stand in it sample for sample, beside the keyer.
 #include <QFile>
-#include <cstring>
 #include <QRadioButton>
+#include <cstring>
 
 #include "keyer/wav_file.h"
 #include "practice_window_fixture.h"
@@ -11,7 +11,7 @@ namespace practice_test {
 namespace {
 
 class EffectsStream : public PracticeWindow {
-protected:
+  protected:
     bool open_at_set_up() const override { return false; }
     void SetUp() override {
         PracticeWindow::SetUp();

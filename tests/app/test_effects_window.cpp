@@ -12,7 +12,7 @@ namespace practice_test {
 namespace {
 
 class Effects : public PracticeWindow {
-protected:
+  protected:
     void SetUp() override {
         PracticeWindow::SetUp();
         w->practice_parts().effects.attach(&device);
@@ -30,9 +30,9 @@ TEST_F(Effects, EachButtonLoopsItsFile) {
         const char* button;
         const char* file;  // empty: the button stops the loop
     } cases[] = {
-        {"RadioButton3", "Static.wav"}, {"RadioButton4", ""},
+        {"RadioButton3", "Static.wav"},  {"RadioButton4", ""},
         {"RadioButton1", "Static2.wav"}, {"RadioButton2", "qrm.wav"},
-        {"RadioButton5", "qrm2.wav"},   {"RadioButton4", ""},
+        {"RadioButton5", "qrm2.wav"},    {"RadioButton4", ""},
     };
     for (const auto& c : cases) {
         const std::size_t loops = device.loops.size();

@@ -12,7 +12,7 @@ namespace practice_test {
 namespace {
 
 class Modes : public PracticeWindow {
-protected:
+  protected:
     // What the practice switch shows and hides, all at once.
     // The contest panel is checked only where the switch has changed.
     void expect_practice_panel(bool on, const char* when, bool switched = true) {
@@ -25,8 +25,10 @@ protected:
         EXPECT_EQ(child<QWidget>("BitBtn5")->isVisible(), !on);
         EXPECT_EQ(child<QPlainTextEdit>("Memo1")->verticalScrollBarPolicy(),
                   on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-        if (switched)
-            EXPECT_EQ(w->panel_text(2), on ? QStringLiteral(" Code Practice ") : QStringLiteral(" "));
+        if (switched) {
+            EXPECT_EQ(w->panel_text(2),
+                      on ? QStringLiteral(" Code Practice ") : QStringLiteral(" "));
+        }
     }
     QComboBox* mode_box() { return child<QComboBox>("cbMode"); }
     void click(const char* name) { click_from_code(child<QAbstractButton>(name)); }

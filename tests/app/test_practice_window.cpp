@@ -17,7 +17,7 @@ namespace practice_test {
 namespace {
 
 class PracticePanel : public PracticeWindow {
-protected:
+  protected:
     void SetUp() override {
         PracticeWindow::SetUp();
         choose_mode(3);
@@ -43,7 +43,7 @@ TEST_F(PracticePanel, SendPlaysTheBoxAtTheNextTick) {
     robot->append_robot_text(u"OLD");
     memo2->setPlainText(QStringLiteral("e\nt"));
     click("BitBtn3");
-    EXPECT_EQ(robot->robot_text(), QString());  // the robot's line is emptied
+    EXPECT_EQ(robot->robot_text(), QString());              // the robot's line is emptied
     EXPECT_FALSE(child<QComboBox>("cbMode")->isEnabled());  // the mode is latched
     pump(20);
     EXPECT_EQ(robot->robot_text(), QString());  // nothing sounds before the tick
@@ -104,7 +104,8 @@ TEST_F(PracticePanel, RandomQsoShowsInMemo3) {
     EXPECT_EQ(memo3->toPlainText(), text);
     // The text is sent at the next tick, from its first character.
     w->Timer1Timer();
-    EXPECT_TRUE(pump_until([&] { return robot->robot_text().startsWith(QStringLiteral("K1")); }, 3000));
+    EXPECT_TRUE(
+        pump_until([&] { return robot->robot_text().startsWith(QStringLiteral("K1")); }, 3000));
 }
 
 TEST_F(PracticePanel, LoadReplacesTheBox) {
@@ -113,9 +114,14 @@ TEST_F(PracticePanel, LoadReplacesTheBox) {
         QByteArray bytes;
         QString shown;
     } cases[] = {
-        {"UTF-8 with a byte-order mark", QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9\r\nline two\r\n"),
+        {"UTF-8 with a byte-order mark",
+         QByteArray("\xEF\xBB\xBF"
+                    "caf\xC3\xA9\r\nline two\r\n"),
          QStringLiteral("caf\u00e9\nline two")},
-        {"UTF-16 little-endian", QByteArray("\xFF\xFE" "a\0\xE9\0\r\0\n\0b\0", 12),
+        {"UTF-16 little-endian",
+         QByteArray("\xFF\xFE"
+                    "a\0\xE9\0\r\0\n\0b\0",
+                    12),
          QStringLiteral("a\u00e9\nb")},
         {"Windows-1252", QByteArray("na\xEFve \x93quoted\x94\n"),
          QStringLiteral("na\u00efve \u201cquoted\u201d")},
@@ -161,7 +167,8 @@ TEST_F(PracticePanel, LoadCancelledOrFailedKeepsTheBox) {
     apply.restore();
     EXPECT_EQ(memo2->toPlainText(), QStringLiteral("keep me"));
     ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("secret.txt"))) << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("secret.txt")))
+        << boxes.texts()[0].toStdString();
     EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("Permission denied")))
         << boxes.texts()[0].toStdString();
 }

@@ -34,21 +34,32 @@ TEST(SettingsNumbers, WholeNumber) {
         const char16_t* text;
         std::optional<int> value;
     } cases[] = {
-        {u"20", 20},         {u"705", 705},     {u"-5", -5},     {u"+7", 7},
-        {u"  30", 30},       {u"0070", 70},     {u"", {}},       {u" ", {}},
-        {u"30 ", {}},        {u"7O", {}},       {u"1e3", {}},    {u"-", {}},
-        {u"2147483647", 2147483647},            {u"2147483648", {}},
-        {u"-2147483648", -2147483647 - 1},      {u"99999999999999999999", {}},
+        {u"20", 20},
+        {u"705", 705},
+        {u"-5", -5},
+        {u"+7", 7},
+        {u"  30", 30},
+        {u"0070", 70},
+        {u"", {}},
+        {u" ", {}},
+        {u"30 ", {}},
+        {u"7O", {}},
+        {u"1e3", {}},
+        {u"-", {}},
+        {u"2147483647", 2147483647},
+        {u"2147483648", {}},
+        {u"-2147483648", -2147483647 - 1},
+        {u"99999999999999999999", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(whole_number(c.text), c.value) << text_to_utf8(c.text);
+    for (const auto& c : cases) EXPECT_EQ(whole_number(c.text), c.value) << text_to_utf8(c.text);
 }
 
 TEST(SettingsFileWriting, ThreeLinesWithCrLf) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("morse.cfg"));
     QString error;
-    ASSERT_TRUE(write_settings_file(path, u"AB1CDEFGHI", u"", u"705", &error)) << error.toStdString();
+    ASSERT_TRUE(write_settings_file(path, u"AB1CDEFGHI", u"", u"705", &error))
+        << error.toStdString();
     EXPECT_EQ(file_bytes(path), QByteArray("AB1CDEFGHI\r\n\r\n705\r\n"));
     const SettingsLines back = read_settings_file(path);
     EXPECT_EQ(back.call, Text(u"AB1CDEFGHI"));
@@ -82,7 +93,7 @@ TEST(SettingsFileWriting, InterruptedSaveLeavesTheOldFileWhole) {
 }
 
 class Settings : public PracticeWindow {
-protected:
+  protected:
     bool open_at_set_up() const override { return false; }
     QString text_of(const char* name) { return child<QLineEdit>(name)->text(); }
     int value_of(const char* name) { return child<QSpinBox>(name)->value(); }
@@ -108,24 +119,56 @@ TEST_F(Settings, StartReadsTheFile) {
         QStringList boxes;
     } cases[] = {
         {"three lines", "QX0DAH\r\n20\r\n700\r\n", "QX0DAH", 20, 700, "20", "700", {}},
-        {"a 10-character call", "AB1CDEFGHI\r\n25\r\n650\r\n", "AB1CDEFGHI", 25, 650, "25", "650", {}},
+        {"a 10-character call",
+         "AB1CDEFGHI\r\n25\r\n650\r\n",
+         "AB1CDEFGHI",
+         25,
+         650,
+         "25",
+         "650",
+         {}},
         {"speed 70, past the arrows", "K1ABC\r\n70\r\n700\r\n", "K1ABC", 70, 700, "70", "700", {}},
-        {"speed 90, past the spin box", "K1ABC\r\n90\r\n700\r\n", "K1ABC", 75, 700, "90", "700", {}},
+        {"speed 90, past the spin box",
+         "K1ABC\r\n90\r\n700\r\n",
+         "K1ABC",
+         75,
+         700,
+         "90",
+         "700",
+         {}},
         {"pitch 705, off the step", "K1ABC\r\n20\r\n705\r\n", "K1ABC", 20, 705, "20", "705", {}},
         {"pitch 500, below the range", "K1ABC\r\n20\r\n500\r\n", "K1ABC", 20, 600, "20", "500", {}},
         {"a fourth line", "K1ABC\r\n22\r\n710\r\nEXTRA\r\n", "K1ABC", 22, 710, "22", "710", {}},
         {"LF line ends", "K1ABC\n23\n720\n", "K1ABC", 23, 720, "23", "720", {}},
-        {"only the first 8 characters count", "K1ABC\r\n000000305\r\n700\r\n", "K1ABC", 30, 700,
-         "000000305", "700", {}},
+        {"only the first 8 characters count",
+         "K1ABC\r\n000000305\r\n700\r\n",
+         "K1ABC",
+         30,
+         700,
+         "000000305",
+         "700",
+         {}},
         {"no line end at the end", "K1ABC\r\n24\r\n730", "K1ABC", 24, 730, "24", "730", {}},
         // Lines that are not there keep the defaults without a word.
         {"only a call", "K1ABC\r\n", "K1ABC", 20, 700, "20", "700", {}},
         {"no pitch line", "K1ABC\r\n30\r\n", "K1ABC", 30, 700, "30", "700", {}},
         {"an empty file", "", "", 20, 700, "20", "700", {}},
         // Lines that are there and are not numbers are reported.
-        {"an empty speed line", "K1ABC\r\n\r\n700\r\n", "K1ABC", 20, 700, "", "700",
+        {"an empty speed line",
+         "K1ABC\r\n\r\n700\r\n",
+         "K1ABC",
+         20,
+         700,
+         "",
+         "700",
          {"'' is not a valid integer value"}},
-        {"words", "K1ABC\r\nfast\r\nhigh\r\n", "K1ABC", 20, 700, "fast", "high",
+        {"words",
+         "K1ABC\r\nfast\r\nhigh\r\n",
+         "K1ABC",
+         20,
+         700,
+         "fast",
+         "high",
          {"'fast' is not a valid integer value", "'high' is not a valid integer value"}},
     };
     for (const auto& c : cases) {
@@ -139,7 +182,9 @@ TEST_F(Settings, StartReadsTheFile) {
         EXPECT_EQ(text_of("Edit2"), c.edit2);
         for (const QString& box : c.boxes)
             EXPECT_TRUE(start_up_boxes.contains(box)) << start_up_boxes.join('|').toStdString();
-        if (c.boxes.isEmpty()) EXPECT_TRUE(start_up_boxes.isEmpty()) << start_up_boxes.join('|').toStdString();
+        if (c.boxes.isEmpty()) {
+            EXPECT_TRUE(start_up_boxes.isEmpty()) << start_up_boxes.join('|').toStdString();
+        }
         close_window();
     }
 }
@@ -197,7 +242,8 @@ TEST_F(Settings, ReadOnlyFolder) {
         EXPECT_EQ(boxes.texts().contains(QStringLiteral("Contest / Practice Over.")), c.closes);
         read_only.make_writable();
         EXPECT_EQ(file_bytes(settings_path()), old);
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("morse.cfg")});
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("morse.cfg")});
         if (!c.closes) {
             // A later close tries again, and now it works.
             boxes.clear();

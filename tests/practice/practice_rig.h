@@ -7,10 +7,10 @@
 #include "practice/practice_sender.h"
 
 class FakePracticeView final : public PracticeView {
-public:
+  public:
     explicit FakePracticeView(FakeContestView& shared) : shared_(shared) {}
-    Text practice;           // Memo2, line breaks as CR LF
-    Text random_qso_text;    // Memo3
+    Text practice;         // Memo2, line breaks as CR LF
+    Text random_qso_text;  // Memo3
     int random_qso_shows = 0;
 
     Text practice_text() const override { return practice; }
@@ -28,7 +28,7 @@ public:
     int pitch_setting() const override { return shared_.pitch; }
     void clear_robot_text() override { shared_.clear_robot_text(); }
 
-private:
+  private:
     FakeContestView& shared_;
 };
 

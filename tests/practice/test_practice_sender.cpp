@@ -7,7 +7,7 @@
 namespace {
 
 class Practice : public ::testing::Test {
-protected:
+  protected:
     PracticeRig rig;
     ContestRig& core = rig.core;
     // The keyer was started on this text and is sending it.
@@ -145,7 +145,7 @@ TEST_F(Practice, QueryRepeatsOnceOrTwice) {
     struct Case {
         std::uint32_t draw;
         const char* sent;
-    } cases[] = {{0, "  QRL " }, {1, "  QRL QRL "}};
+    } cases[] = {{0, "  QRL "}, {1, "  QRL QRL "}};
     for (const auto& c : cases) {
         PracticeRig r;
         r.view.practice = u"qrl";

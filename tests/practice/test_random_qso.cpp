@@ -67,11 +67,11 @@ TEST(RandomQso, EachSentence) {
             u" ES QTH IS " + TOWN + u", " + STATE + u"  UR SIGS " + REPORT + u" " + REMARK +
             u"    TU ",
         OP + u" DE " + R + u" R  R  R  TNX FOR THE CALL OM   MY NAME IS " + NAME + u" ES QTH IS " +
-            TOWN + u", " + STATE + u"  UR SIGS " + REPORT + u" RIG IS " + RIG + u"   BACK TU " + OP +
-            u" DE " + R + u" K ",
+            TOWN + u", " + STATE + u"  UR SIGS " + REPORT + u" RIG IS " + RIG + u"   BACK TU " +
+            OP + u" DE " + R + u" K ",
         OP + u" DE " + R + u" HELLO OM  TNX FOR THE CALL   MY NAME IS " + NAME + u" ES QTH IS " +
-            TOWN + u", " + STATE + u"  UR SIGS " + REPORT + u" " + REMARK +
-            u"   BK TU OM   BK  " + OP + u"DE " + R + u" K ",
+            TOWN + u", " + STATE + u"  UR SIGS " + REPORT + u" " + REMARK + u"   BK TU OM   BK  " +
+            OP + u"DE " + R + u" K ",
     };
     static_assert(std::size(expected) == kQsoTemplateCount);
     for (std::uint32_t t = 0; t < kQsoTemplateCount; ++t)
@@ -91,9 +91,11 @@ TEST(RandomQso, CallBoxPieces) {
         {"empty call, template 1", 0, u"", u"  DE WA3XYZ WA3XYZ HELLO", u"   BK TU  DE WA3XYZ K "},
         {"empty call, template 8", 7, u"", u" DE WA3XYZ  BK  HELLO", u"   BACK TU  DE WA3XYZ K "},
         // Template 12 runs the operator's call into "de".
-        {"template 12", 11, u"k1abc", u"K1ABC DE WA3XYZ HELLO", u"   BK TU OM   BK  K1ABCDE WA3XYZ K "},
+        {"template 12", 11, u"k1abc", u"K1ABC DE WA3XYZ HELLO",
+         u"   BK TU OM   BK  K1ABCDE WA3XYZ K "},
         // Only the ASCII letters are upper-cased.
-        {"accented call", 0, u"k\u00e91x", u"K\u00e91X K\u00e91X DE ", u"TU K\u00e91X DE WA3XYZ K "},
+        {"accented call", 0, u"k\u00e91x", u"K\u00e91X K\u00e91X DE ",
+         u"TU K\u00e91X DE WA3XYZ K "},
     };
     for (const auto& c : cases) {
         const Text text = compose_random_qso(chosen(c.sentence), c.op);
@@ -109,25 +111,21 @@ TEST(RandomQso, RobotCall) {
         std::uint32_t prefix, digit, suffix_pick, state;
         const char* call;
     } cases[] = {
-        {1, 3, 0, 0, "WA3XYZ"},   // pick 1 of 6: three letters
-        {1, 3, 1, 0, "WA3XY"},    // picks 2 and 3: two letters
-        {1, 3, 2, 0, "WA3XY"},
-        {1, 3, 3, 0, "WA3XYZ"},
-        {0, 9, 5, 0, "W9XYZ"},
-        {0, 9, 4, 3, "W6XYZ"},    // "CA " sets the call area
-        {0, 9, 4, 4, "W9XYZ"},    // "CA CA " does not
-        {3, 0, 0, 9, "K8XYZ"},    // "OH "
-        {3, 0, 0, 29, "K8XYZ"},   // the other "OH "
+        {1, 3, 0, 0, "WA3XYZ"},  // pick 1 of 6: three letters
+        {1, 3, 1, 0, "WA3XY"},   // picks 2 and 3: two letters
+        {1, 3, 2, 0, "WA3XY"},   {1, 3, 3, 0, "WA3XYZ"},
+        {0, 9, 5, 0, "W9XYZ"},   {0, 9, 4, 3, "W6XYZ"},  // "CA " sets the call area
+        {0, 9, 4, 4, "W9XYZ"},                           // "CA CA " does not
+        {3, 0, 0, 9, "K8XYZ"},                           // "OH "
+        {3, 0, 0, 29, "K8XYZ"},                          // the other "OH "
         {9, 5, 0, 30, "WD1XYZ"},  // "MA " at the end of the list; the first "MA " has none
-        {9, 5, 0, 2, "WD5XYZ"},
-        {4, 5, 0, 32, "KD2XYZ"},  // "NY "
-        {4, 5, 0, 34, "KD3XYZ"},  // "PA "; the first "PA " has none
-        {4, 5, 0, 10, "KD5XYZ"},
-        {6, 5, 0, 37, "NM5XYZ"},  // "NM "
-        {7, 5, 0, 38, "AD7XYZ"},  // "ID "
-        {8, 5, 0, 40, "AI9XYZ"},  // "WI "
-        {2, 5, 0, 41, "WB0XYZ"},  // "NB "
-        {2, 5, 1, 42, "WB0XY"},   // "CO "
+        {9, 5, 0, 2, "WD5XYZ"},  {4, 5, 0, 32, "KD2XYZ"},  // "NY "
+        {4, 5, 0, 34, "KD3XYZ"},                           // "PA "; the first "PA " has none
+        {4, 5, 0, 10, "KD5XYZ"}, {6, 5, 0, 37, "NM5XYZ"},  // "NM "
+        {7, 5, 0, 38, "AD7XYZ"},                           // "ID "
+        {8, 5, 0, 40, "AI9XYZ"},                           // "WI "
+        {2, 5, 0, 41, "WB0XYZ"},                           // "NB "
+        {2, 5, 1, 42, "WB0XY"},                            // "CO "
     };
     for (const auto& c : cases) {
         QsoDraws d = chosen(0);
@@ -136,7 +134,8 @@ TEST(RandomQso, RobotCall) {
         d.suffix_length_pick = c.suffix_pick;
         d.state = c.state;
         EXPECT_EQ(text_to_utf8(robot_call(d)), c.call) << c.call;
-        EXPECT_NE(compose_random_qso(d, u"K1ABC").find(Text(u"K1ABC DE ") + robot_call(d)), Text::npos);
+        EXPECT_NE(compose_random_qso(d, u"K1ABC").find(Text(u"K1ABC DE ") + robot_call(d)),
+                  Text::npos);
     }
 }
 
@@ -146,9 +145,10 @@ TEST(RandomQso, FixedSentenceStillTakesTheCallArea) {
     d.town = 29;
     d.state = 3;  // "CA "
     const Text text = compose_random_qso(d, u"K1ABC");
-    EXPECT_EQ(text_to_utf8(text),
-              "K1ABC K1ABC DE WA6XYZ WA6XYZ HELLO OM  TNX FOR THE CALL   MY NAME IS TAVRIN ES QTH IS "
-              "QUELLPORT, TX   UR SIGS RST 579 579   BACK TU ");
+    EXPECT_EQ(
+        text_to_utf8(text),
+        "K1ABC K1ABC DE WA6XYZ WA6XYZ HELLO OM  TNX FOR THE CALL   MY NAME IS TAVRIN ES QTH IS "
+        "QUELLPORT, TX   UR SIGS RST 579 579   BACK TU ");
 }
 
 TEST(RandomQso, DrawsInOrderWithPauses) {

@@ -1,8 +1,8 @@
 // Decoding the effect sound files to 8000 Hz mono 16-bit samples.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "contest/temp_folder.h"
@@ -62,7 +62,8 @@ TEST(WavFile, ExactAtTheDeviceFormat) {
     const auto s = load_wav_8k_mono(path);
     ASSERT_EQ(s.size(), 800u);
     for (int i = 0; i < 800; i += 37)
-        EXPECT_EQ(s[i], static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * 400.0 * i / 8000))))
+        EXPECT_EQ(s[i], static_cast<std::int16_t>(
+                            std::lround(12000 * std::sin(2 * M_PI * 400.0 * i / 8000))))
             << i;
 }
 
@@ -81,7 +82,8 @@ TEST(WavFile, ConvertsRateChannelsAndFormat) {
     TempFolder dir;
     for (const auto& c : cases) {
         const int frames = c.rate;  // one second
-        const auto s = load_wav_8k_mono(dir.write("c.wav", pcm_wav(c.rate, c.channels, c.bits, frames, 10000, c.opposite)));
+        const auto s = load_wav_8k_mono(
+            dir.write("c.wav", pcm_wav(c.rate, c.channels, c.bits, frames, 10000, c.opposite)));
         EXPECT_NEAR(static_cast<double>(s.size()), 8000.0, 80.0) << c.what;
         EXPECT_NEAR(rms(s, 200), c.level_rms, 10000 * 0.05) << c.what;
     }
@@ -123,7 +125,8 @@ TEST(WavFile, ResamplesRoundTheLoop) {
     for (const auto& c : cases) {
         std::vector<std::int16_t> loop(static_cast<std::size_t>(c.from_rate));  // one second
         for (std::size_t i = 0; i < loop.size(); ++i)
-            loop[i] = static_cast<std::int16_t>(std::lround(10000 * std::sin(2 * M_PI * c.hz * i / c.from_rate)));
+            loop[i] = static_cast<std::int16_t>(
+                std::lround(10000 * std::sin(2 * M_PI * c.hz * i / c.from_rate)));
         const auto out = resample_loop(loop, c.from_rate, 8000);
         ASSERT_EQ(out.size(), 8000u) << c.what;
         double worst = 0;
