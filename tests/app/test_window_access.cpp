@@ -60,15 +60,18 @@ TEST_F(MainWindowTest, EveryControlHasANameAndItsHintAsDescription) {
         QString hint = c->toolTip();
         if (hint.isEmpty() && c->parentWidget()->objectName().startsWith(QLatin1String("RadioGroup")))
             hint = c->parentWidget()->toolTip();
-        if (auto* box = qobject_cast<QComboBox*>(c))
+        if (auto* box = qobject_cast<QComboBox*>(c)) {
             // Qt on Linux names a drop-down box by its selected item; the hint is
             // its description.
             EXPECT_EQ(name, box->currentText());
-        else if (!caption.isEmpty())
+        } else if (!caption.isEmpty()) {
             EXPECT_EQ(name, caption);
-        else if (!hint.isEmpty())
+        } else if (!hint.isEmpty()) {
             EXPECT_EQ(name, hint);
-        if (!hint.isEmpty()) EXPECT_EQ(description, hint);
+        }
+        if (!hint.isEmpty()) {
+            EXPECT_EQ(description, hint);
+        }
     }
 }
 

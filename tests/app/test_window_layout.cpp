@@ -115,16 +115,28 @@ TEST_F(MainWindowTest, EveryControlIsWhereTheLayoutPutsIt) {
         ASSERT_NE(control->parentWidget(), nullptr);
         EXPECT_EQ(control->parentWidget()->objectName(), QLatin1String(c.parent));
         const QRect g = control->geometry();
-        if (c.x != kAny) EXPECT_EQ(g.x(), c.x);
-        if (c.y != kAny) EXPECT_EQ(g.y(), c.y);
-        if (c.width != kAny) EXPECT_EQ(g.width(), c.width);
-        if (c.height != kAny) EXPECT_EQ(g.height(), c.height);
-        if (c.caption) EXPECT_EQ(caption_of(control), QLatin1String(c.caption));
+        if (c.x != kAny) {
+            EXPECT_EQ(g.x(), c.x);
+        }
+        if (c.y != kAny) {
+            EXPECT_EQ(g.y(), c.y);
+        }
+        if (c.width != kAny) {
+            EXPECT_EQ(g.width(), c.width);
+        }
+        if (c.height != kAny) {
+            EXPECT_EQ(g.height(), c.height);
+        }
+        if (c.caption) {
+            EXPECT_EQ(caption_of(control), QLatin1String(c.caption));
+        }
         const QFont f = control->font();
         EXPECT_EQ(f.pixelSize(), c.font_px);
         EXPECT_EQ(f.bold(), (c.look & kBold) != 0);
         EXPECT_EQ(f.italic(), (c.look & kItalic) != 0);
-        if (c.look & kFixed) EXPECT_TRUE(QFontInfo(f).fixedPitch()) << QFontInfo(f).family();
+        if (c.look & kFixed) {
+            EXPECT_TRUE(QFontInfo(f).fixedPitch()) << QFontInfo(f).family();
+        }
         EXPECT_EQ(control->toolTip(), QLatin1String(c.hint));
         EXPECT_EQ(!control->isHidden(), c.visible);
     }
@@ -297,7 +309,9 @@ TEST_F(MainWindowTest, StatusBarPanels) {
         EXPECT_EQ(w->panel_text(c.index), QLatin1String(c.text));
         QLabel* panel = panels[c.index];
         EXPECT_EQ(panel->text(), QLatin1String(c.text));
-        if (c.width != kAny) EXPECT_EQ(panel->width(), c.width);
+        if (c.width != kAny) {
+            EXPECT_EQ(panel->width(), c.width);
+        }
         EXPECT_GT(panel->x(), right - 1);  // left to right
         right = panel->geometry().right();
     }

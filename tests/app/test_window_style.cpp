@@ -27,7 +27,9 @@ TEST(Style, FoundByNameWithoutRegardToCase) {
     for (const Case& c : cases) {
         const std::optional<QString> sheet = find_style_sheet(QLatin1String(c.name));
         EXPECT_EQ(sheet.has_value(), c.found) << c.name;
-        if (sheet) EXPECT_EQ(*sheet, *auric) << c.name;
+        if (sheet) {
+            EXPECT_EQ(*sheet, *auric) << c.name;
+        }
     }
 }
 
