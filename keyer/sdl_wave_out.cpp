@@ -17,6 +17,9 @@ SdlWaveOut::~SdlWaveOut() { close(); }
 std::uint16_t SdlWaveOut::open(std::function<void()> buffer_done) {
     if (device_ != 0) return 0;
     last_error_.clear();
+    // SDL would otherwise take over SIGINT and SIGTERM and turn them into quit events
+    // that nobody here reads, so the program could no longer be stopped from outside.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         last_error_ = SDL_GetError();
         return 6;
