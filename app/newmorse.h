@@ -43,7 +43,7 @@ struct PracticeParts;
 class TCWFM : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit TCWFM(QWidget* parent = nullptr);
     ~TCWFM() override;
 
@@ -122,12 +122,12 @@ public:
     // The practice parts: sender, effects, the settings as read.
     PracticeParts& practice_parts() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // Wiring done once in the constructor, one function per group.
     void connect_shell();
     void connect_keyer_controls();
@@ -146,7 +146,7 @@ private:
     bool first_show_done_ = false;
     bool closing_ = false;
     // ---- shell members (newmorse.cpp, window_controls.cpp) ----
-    void set_up_controls();  // fonts, pictures, groups, status panels, hint flags
+    void set_up_controls();            // fonts, pictures, groups, status panels, hint flags
     QList<QWidget*> controls() const;  // the window's controls in creation order
     // Takes controls lying beneath another one out of the Tab order, and back.
     void update_covered_controls();

@@ -9,9 +9,9 @@
 // a sample line. --practice chooses Code Practice first, as the operator would, to
 // show the practice panel; --hint=edReply switches hints on and shows that control's
 // hint as the mouse would. Run it in the program's folder so that the window finds its data.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QMessageBox>

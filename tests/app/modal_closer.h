@@ -9,7 +9,7 @@
 #include <QTimer>
 
 class ModalCloser {
-public:
+  public:
     // Polls for modal boxes while the test runs; each box found is answered with
     // `button` (the default button when none is given) and its text recorded.
     explicit ModalCloser(QMessageBox::StandardButton button = QMessageBox::NoButton)
@@ -31,7 +31,7 @@ public:
         buttons_.clear();
     }
 
-private:
+  private:
     void close_open_boxes() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(w);

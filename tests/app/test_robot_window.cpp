@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, RobotWindowFrame) {
     EXPECT_FALSE(label->wordWrap());
     EXPECT_TRUE(label->alignment().testFlag(Qt::AlignLeft));
     EXPECT_EQ(label->font().pixelSize(), 16);
-    EXPECT_TRUE(QFontInfo(label->font()).fixedPitch());
+    EXPECT_TRUE(window_test::every_letter_as_wide(label->font()));
     EXPECT_EQ(robot->robot_text(), QString());
 }
 
@@ -89,8 +89,14 @@ TEST_F(MainWindowTest, RobotTextRunsTogetherUntilCleared) {
         const char16_t* append;  // nullptr: clear
         const char* expected;
     } steps[] = {
-        {u"C", "C"},      {u"Q", "CQ"},        {u"", "CQ"},          {u"TEST", "CQTEST"},
-        {u"SK", "CQTESTSK"}, {nullptr, ""},    {u"<b>K</b>", "<b>K</b>"}, {nullptr, ""},
+        {u"C", "C"},
+        {u"Q", "CQ"},
+        {u"", "CQ"},
+        {u"TEST", "CQTEST"},
+        {u"SK", "CQTESTSK"},
+        {nullptr, ""},
+        {u"<b>K</b>", "<b>K</b>"},
+        {nullptr, ""},
     };
     for (const Step& s : steps) {
         if (s.append)

@@ -1,8 +1,8 @@
 // What a screen reader finds in the window: a name and a description for every
 // control, names that follow changing captions, and a Tab order that reads the
 // window as it is laid out.
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,8 +41,7 @@ QString caption_of(const QWidget* w) {
 QList<QWidget*> controls_of(TCWFM* w) {
     QList<QWidget*> out;
     for (QWidget* c : w->centralWidget()->findChildren<QWidget*>())
-        if (c->property("ShowHint").isValid() || c->parentWidget()->inherits("QGroupBox"))
-            out << c;
+        if (c->property("ShowHint").isValid() || c->parentWidget()->inherits("QGroupBox")) out << c;
     out << w->statusBar();
     return out;
 }
@@ -58,7 +57,8 @@ TEST_F(MainWindowTest, EveryControlHasANameAndItsHintAsDescription) {
         const QString caption = caption_of(c);
         // A radio group's items carry the group's hint.
         QString hint = c->toolTip();
-        if (hint.isEmpty() && c->parentWidget()->objectName().startsWith(QLatin1String("RadioGroup")))
+        if (hint.isEmpty() &&
+            c->parentWidget()->objectName().startsWith(QLatin1String("RadioGroup")))
             hint = c->parentWidget()->toolTip();
         if (auto* box = qobject_cast<QComboBox*>(c)) {
             // Qt on Linux names a drop-down box by its selected item; the hint is
@@ -93,9 +93,11 @@ TEST_F(MainWindowTest, SpokenNamesFollowChangingCaptions) {
     }
     // The status bar's panels read out what they show.
     w->set_panel_text(0, QStringLiteral("1 contacts. Rate: 60/hr. 59 mins."));
-    const auto panels = w->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto panels =
+        w->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), 3);
-    EXPECT_EQ(spoken(panels[0], QAccessible::Name), QStringLiteral("1 contacts. Rate: 60/hr. 59 mins."));
+    EXPECT_EQ(spoken(panels[0], QAccessible::Name),
+              QStringLiteral("1 contacts. Rate: 60/hr. 59 mins."));
     EXPECT_EQ(spoken(panels[1], QAccessible::Name), QStringLiteral("  Hints OFF"));
 }
 
@@ -134,9 +136,9 @@ TEST_F(MainWindowTest, TabFollowsTheLayout) {
     const QStringList order = tab_order(w.get(), child<QWidget>("Edit1"));
     expect_reading_order(w.get(), order);
     // Everything the operator can use is reached, and nothing lying beneath another control.
-    for (const char* name : {"Edit1", "Edit2", "Button17", "cbMode", "cbSpacing", "tbVolume",
-                             "edUrCall", "lbLog", "Memo1", "ListBox1", "RadioGroup1_0",
-                             "RadioGroup2_0", "CheckBox1", "BitBtn5", "edReply"})
+    for (const char* name :
+         {"Edit1", "Edit2", "Button17", "cbMode", "cbSpacing", "tbVolume", "edUrCall", "lbLog",
+          "Memo1", "ListBox1", "RadioGroup1_0", "RadioGroup2_0", "CheckBox1", "BitBtn5", "edReply"})
         EXPECT_TRUE(order.contains(QLatin1String(name))) << name << " in " << order.join(' ');
     EXPECT_FALSE(order.contains(QStringLiteral("Tune"))) << order.join(' ');
     EXPECT_TRUE(order.contains(QStringLiteral("RadioButton3")) ||
@@ -153,9 +155,10 @@ TEST_F(MainWindowTest, TabSkipsWhatThePracticePanelCovers) {
     const QStringList order = tab_order(w.get(), child<QWidget>("Edit1"));
     for (const char* covered : {"lbLog", "Memo1", "ListBox1", "RadioGroup1_0", "RadioGroup2_0",
                                 "CheckBox1", "Tune", "edReply", "RadioButton3", "RadioButton4"})
-        EXPECT_FALSE(order.contains(QLatin1String(covered))) << covered << " in " << order.join(' ');
-    for (const char* name : {"Edit1", "edUrCall", "BitBtn3", "BitBtn4", "BitBtn1", "Memo2",
-                             "BitBtn2", "CheckBox3"})
+        EXPECT_FALSE(order.contains(QLatin1String(covered)))
+            << covered << " in " << order.join(' ');
+    for (const char* name :
+         {"Edit1", "edUrCall", "BitBtn3", "BitBtn4", "BitBtn1", "Memo2", "BitBtn2", "CheckBox3"})
         EXPECT_TRUE(order.contains(QLatin1String(name))) << name << " in " << order.join(' ');
     // The panel reads its left column of buttons, the text, then the right side.
     const auto at = [&](const char* name) { return order.indexOf(QLatin1String(name)); };

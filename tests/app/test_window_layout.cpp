@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, EveryControlIsWhereTheLayoutPutsIt) {
         EXPECT_EQ(f.bold(), (c.look & kBold) != 0);
         EXPECT_EQ(f.italic(), (c.look & kItalic) != 0);
         if (c.look & kFixed) {
-            EXPECT_TRUE(QFontInfo(f).fixedPitch()) << QFontInfo(f).family();
+            EXPECT_TRUE(window_test::every_letter_as_wide(f)) << QFontInfo(f).family();
         }
         EXPECT_EQ(control->toolTip(), QLatin1String(c.hint));
         EXPECT_EQ(!control->isHidden(), c.visible);
@@ -147,8 +147,8 @@ TEST_F(MainWindowTest, RangesAndDefaults) {
         const char* name;
         int minimum, maximum, step, value;
     } cases[] = {
-        {"UpDown1", 5, 65, 1, 20},  {"UpDown2", 600, 900, 10, 700}, {"sePitch", 600, 900, 10, 700},
-        {"seSpeed", 5, 75, 1, 20},  {"tbVolume", 0, 10, 1, 1},
+        {"UpDown1", 5, 65, 1, 20}, {"UpDown2", 600, 900, 10, 700}, {"sePitch", 600, 900, 10, 700},
+        {"seSpeed", 5, 75, 1, 20}, {"tbVolume", 0, 10, 1, 1},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +301,8 @@ TEST_F(MainWindowTest, StatusBarPanels) {
         {1, 275, "  Hints OFF"},
         {2, kAny, "International Contest"},
     };
-    const auto panels = w->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto panels =
+        w->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), 3);
     int right = 0;
     for (const PanelCase& c : cases) {
@@ -366,7 +367,8 @@ TEST_F(MainWindowTest, Stacking) {
 }
 
 TEST_F(MainWindowTest, InstructionsText) {
-    const QStringList lines = child<QPlainTextEdit>("Memo1")->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines =
+        child<QPlainTextEdit>("Memo1")->toPlainText().split(QLatin1Char('\n'));
     EXPECT_EQ(lines.size(), 95);
     // The sections open in this order.
     const char* openings[] = {"1) Select Code Speed",

@@ -120,7 +120,8 @@ TEST_F(MainWindowTest, EveryWayOfClosingShowsTheClosingBox) {
         SCOPED_TRACE(c.how);
         open_window();
         int saved = 0;
-        QObject::connect(child<QPushButton>("Button2"), &QAbstractButton::clicked, [&] { ++saved; });
+        QObject::connect(child<QPushButton>("Button2"), &QAbstractButton::clicked,
+                         [&] { ++saved; });
         w->form()->ShowRobotText1->trigger();
         ASSERT_TRUE(robot->isVisible());
         ModalCloser closer;
@@ -147,10 +148,11 @@ TEST_F(MainWindowTest, SetPropertiesByClassNameAndPropertyName) {
     for (QWidget* widget : w->findChildren<QWidget*>())
         if (widget->property("ShowHint").isValid()) controls << widget;
     // Every control of the layout carries the hint switch; the window does not.
-    for (const char* name : {"GroupBox1", "Edit1", "UpDown1", "sePitch", "edUrCall", "lbLog",
-                             "Memo1", "RadioGroup1", "Image2", "GroupBox2", "RadioButton4",
-                             "Tune", "BitBtn5", "txReply", "Button2", "Panel1", "Label1",
-                             "BitBtn1", "Memo3", "CheckBox3", "StatusBar1"})
+    for (const char* name :
+         {"GroupBox1", "Edit1",       "UpDown1",   "sePitch",   "edUrCall",     "lbLog",
+          "Memo1",     "RadioGroup1", "Image2",    "GroupBox2", "RadioButton4", "Tune",
+          "BitBtn5",   "txReply",     "Button2",   "Panel1",    "Label1",       "BitBtn1",
+          "Memo3",     "CheckBox3",   "StatusBar1"})
         EXPECT_TRUE(child<QWidget>(name)->property("ShowHint").isValid()) << name;
     EXPECT_FALSE(w->property("ShowHint").isValid());
 

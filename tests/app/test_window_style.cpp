@@ -17,8 +17,10 @@ TEST(Style, FoundByNameWithoutRegardToCase) {
         const char* name;
         bool found;
     } cases[] = {
-        {"Auric", true},  {"auric", true},       {"AURIC", true},   {"aUrIc", true},
-        {"", false},      {"Auric.qss", false},  {" Auric", false}, {"Auri", false},
+        {"Auric", true},   {"auric", true},
+        {"AURIC", true},   {"aUrIc", true},
+        {"", false},       {"Auric.qss", false},
+        {" Auric", false}, {"Auri", false},
         {"Aurics", false}, {"../styles/Auric", false},
     };
     const std::optional<QString> auric = find_style_sheet(QStringLiteral("Auric"));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <memory>
@@ -23,6 +24,15 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
                                                bool autorep = false, ushort count = 1);
 
 namespace window_test {
+
+// A fixed-pitch font, measured: some monospaced fonts do not declare themselves so.
+inline bool every_letter_as_wide(const QFont& font) {
+    const QFontMetrics m(font);
+    const int w = m.horizontalAdvance(QLatin1Char('W'));
+    for (QChar c : QStringLiteral("il1.:MW0Q?"))
+        if (m.horizontalAdvance(c) != w) return false;
+    return true;
+}
 
 inline void pump(int ms) {
     QElapsedTimer t;
