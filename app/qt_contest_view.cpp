@@ -48,8 +48,13 @@ void QtContestView::add_log_line(const Text& line) {
 }
 
 void QtContestView::set_log_top_index(int index) {
-    if (QListWidgetItem* item = ui_.lbLog->item(index))
-        ui_.lbLog->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    QListWidget& log = *ui_.lbLog;
+    if (QListWidgetItem* item = log.item(index))
+        log.scrollToItem(item, QAbstractItemView::PositionAtTop);
+    // With a taller fixed-pitch font fewer than ten lines fit; the newest contact must
+    // still be in view, so the list then scrolls on until it is.
+    if (QListWidgetItem* last = log.item(log.count() - 1))
+        log.scrollToItem(last, QAbstractItemView::EnsureVisible);
 }
 
 void QtContestView::set_progress_text(const Text& text) {
