@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "auric_style.h"
+#include "app/run_settings_folder.h"
+#include "settings_file.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
@@ -15,6 +18,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the Auric style is not among the resources\n");
         return 1;
     }
+    QTemporaryDir settings_folder;
+    if (!settings_folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the settings file\n");
+        return 1;
+    }
+    run_settings_folder() = settings_folder.path();
+    set_settings_folder(settings_folder.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

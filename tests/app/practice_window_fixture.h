@@ -13,6 +13,7 @@
 #include "app/modal_closer.h"
 #include "cwstream.h"
 #include "newmorse.h"
+#include "app/run_settings_folder.h"
 #include "settings_file.h"
 
 namespace practice_test {
@@ -44,7 +45,7 @@ class PracticeWindow : public ::testing::Test {
     }
     void TearDown() override {
         close_window();
-        set_settings_folder(QString());
+        set_settings_folder(run_settings_folder());
     }
 
     // A fresh window, as the program makes it at start-up; the boxes start-up showed

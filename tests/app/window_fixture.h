@@ -15,6 +15,7 @@
 #include "app/qt_print.h"
 #include "cwstream.h"
 #include "newmorse.h"
+#include "app/run_settings_folder.h"
 #include "settings_file.h"
 
 // What the test library does to deliver a key to the shortcuts first.
@@ -63,7 +64,7 @@ class MainWindowTest : public ::testing::Test {
             w->close();
             w.reset();
         }
-        set_settings_folder(QString());
+        set_settings_folder(run_settings_folder());
     }
     // A fresh window, as the program makes it at start-up, reading the settings
     // an operator saved earlier (call QX0DAH, 20 w.p.m., 700 Hz) from a folder of
