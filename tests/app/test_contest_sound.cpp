@@ -14,16 +14,12 @@
 
 #include "app/cw_listener.h"
 #include "app/modal_closer.h"
+#include "app/window_fixture.h"
 #include "newmorse.h"
 
 namespace {
 
-void pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    do QApplication::processEvents(QEventLoop::AllEvents, 10);
-    while (t.elapsed() < ms);
-}
+using window_test::pump;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

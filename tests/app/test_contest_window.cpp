@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "app/modal_closer.h"
+#include "app/window_fixture.h"
 #include "contest/qso_engine.h"
 #include "contest/station_tuning.h"
 #include "fakes/fake_clock.h"
@@ -42,31 +43,13 @@
 #include "radio_group.h"
 #include "ui_newmorse.h"
 
-// What the test library does to deliver a key to the shortcuts first.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(),
-                                               bool autorep = false, ushort count = 1);
-
 namespace {
 
-void pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    do QApplication::processEvents(QEventLoop::AllEvents, 10);
-    while (t.elapsed() < ms);
-}
+using window_test::pump;
 
-// A key pressed and released on the widget that has the focus, as the platform
-// would deliver it: window shortcuts first, then the key events.
+// The contest keys come without modifiers.
 void press_key(int key, const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    if (qt_sendShortcutOverrideEvent(target, 0, key, Qt::NoModifier, text)) return;
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &up);
+    window_test::press_key(key, Qt::NoModifier, text);
 }
 
 // Types a text into the focused control key by key, letters as the keyboard gives them.
@@ -538,7 +521,9 @@ TEST_F(ContestWindow, LogScrollsToTheLastLines) {
     EXPECT_TRUE(visible(24));
     // The tenth line from the end heads the list, unless the font is too tall for ten.
     const int rows_that_fit = shown.height() / log->visualItemRect(log->item(24)).height();
-    if (rows_that_fit >= 10) EXPECT_TRUE(visible(15));
+    if (rows_that_fit >= 10) {
+        EXPECT_TRUE(visible(15));
+    }
     EXPECT_FALSE(visible(0));
 }
 
