@@ -1,11 +1,20 @@
 // Program entry: the style, the main window, the robot text window, the event loop.
+#include <unistd.h>
+
 #include <QApplication>
+#include <iostream>
 
 #include "cwstream.h"
 #include "newmorse.h"
+#include "render_command.h"
+#include "sound_file_export.h"
 #include "start_up_style.h"
 
 int main(int argc, char** argv) {
+    // Rendering to a file needs no window and no sound device: it is done before Qt starts.
+    if (const std::vector<std::string> args(argv + 1, argv + argc); wants_render_command(args))
+        return run_render_command(args, std::cin, std::cout, std::cerr, isatty(STDERR_FILENO));
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dashwren"));
     QApplication::setApplicationVersion(QStringLiteral("1.02"));
@@ -15,6 +24,7 @@ int main(int argc, char** argv) {
     // Creating the main window runs FormCreate; it is the first window, so closing
     // it ends the program.
     CWFM = new TCWFM;
+    attach_sound_file_export(*CWFM);
     // The robot text window is a tool window of the main window: it has no task-bar
     // button of its own and stays hidden until asked for.
     cwstreamFm = new TcwstreamFm(CWFM);

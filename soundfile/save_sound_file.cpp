@@ -1,0 +1,100 @@
+#include "soundfile/save_sound_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string cannot_write(const std::string& path, const std::string& why) {
+    return "Cannot write file \"" + path + "\". " + why;
+}
+
+// A new file beside the target, hidden, with a name no other save uses. Created with
+// the usual permissions (the umask applies), which the finished file keeps.
+int create_temporary(const std::string& path, std::string& temp_path, int& err) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_path = folder_of(path) + "/." + name_of(path) + "." + std::to_string(::getpid()) +
+                    "-" + std::to_string(counter++) + ".part";
+        const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        err = errno;
+        if (err != EEXIST) return -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+SaveOutcome save_sound_file(const std::string& path, SoundFormat format, PracticeRender& render,
+                            const SaveProgress& progress) {
+    SaveOutcome outcome;
+    if (!sound_format_available(format)) {
+        outcome.error = cannot_write(path, std::string("This system cannot write ") +
+                                               sound_format_info(format).name + " files.");
+        return outcome;
+    }
+    std::string temp;
+    int err = 0;
+    const int fd = create_temporary(path, temp, err);
+    if (fd < 0) {
+        outcome.error = cannot_write(path, std::strerror(err));
+        return outcome;
+    }
+    std::unique_ptr<SoundWriter> writer;
+    const auto give_up = [&](SaveOutcome::State state, std::string why) {
+        writer.reset();  // it may still write to the descriptor while it closes
+        ::close(fd);
+        ::unlink(temp.c_str());
+        outcome.state = state;
+        if (state == SaveOutcome::failed) outcome.error = cannot_write(path, why);
+        return outcome;
+    };
+
+    std::string why;
+    writer = SoundWriter::open(fd, format, why);
+    if (!writer) return give_up(SaveOutcome::failed, why);
+    std::vector<std::int16_t> piece;
+    const std::size_t total = render.characters();
+    while (render.next(piece)) {
+        if (!writer->write(piece.data(), piece.size()))
+            return give_up(SaveOutcome::failed, writer->error());
+        if (progress && !progress(render.characters_done(), total))
+            return give_up(SaveOutcome::cancelled, {});
+    }
+    if (!writer->finish()) return give_up(SaveOutcome::failed, writer->error());
+    // Encoders may only find out at the end that the disk is full; the file becomes
+    // the target only once the system holds all of it.
+    if (::fsync(fd) != 0) return give_up(SaveOutcome::failed, std::strerror(errno));
+    if (::close(fd) != 0) {
+        const int close_err = errno;
+        ::unlink(temp.c_str());
+        outcome.error = cannot_write(path, std::strerror(close_err));
+        return outcome;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int rename_err = errno;
+        ::unlink(temp.c_str());
+        outcome.error = cannot_write(path, std::strerror(rename_err));
+        return outcome;
+    }
+    outcome.state = SaveOutcome::saved;
+    return outcome;
+}

@@ -1,0 +1,196 @@
+#include "soundfile/sound_writer.h"
+
+#include <samplerate.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr int kKeyerRate = 8000;
+
+// The keyer's band ends well below 4 kHz, so 8000 samples/s loses nothing. MP3 at that
+// rate needs an unofficial extension of the format that not every player reads; at
+// 16000 it is plain MPEG-2. Opus takes 8000 as it is and plays back at its own rate.
+const std::vector<SoundFormatInfo> kFormats = {
+    {SoundFormat::wav, "wav", "WAV", kKeyerRate},
+    {SoundFormat::flac, "flac", "FLAC", kKeyerRate},
+    {SoundFormat::ogg, "ogg", "Ogg Vorbis", kKeyerRate},
+    {SoundFormat::opus, "opus", "Opus", kKeyerRate},
+    {SoundFormat::mp3, "mp3", "MP3", 16000},
+};
+
+int sndfile_format(SoundFormat format) {
+    switch (format) {
+        case SoundFormat::wav:
+            return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        case SoundFormat::flac:
+            return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        case SoundFormat::ogg:
+            return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        case SoundFormat::opus:
+            return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+        case SoundFormat::mp3:
+            return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    }
+    return 0;
+}
+
+// libsndfile's compression level, 0 (best sound) to 1 (smallest file), for the lossy
+// formats. Chosen for a single tone: each keeps the keying clean at a small fraction
+// of the WAV's size (about 16 kbit/s for Vorbis, 30 for Opus, 26 for MP3).
+double compression_level(SoundFormat format) {
+    switch (format) {
+        case SoundFormat::ogg:
+            return 0.5;
+        case SoundFormat::opus:
+            return 0.9;
+        case SoundFormat::mp3:
+            return 0.5;
+        default:
+            return -1;
+    }
+}
+
+SF_INFO info_for(SoundFormat format) {
+    SF_INFO info{};
+    info.samplerate = sound_format_info(format).sample_rate;
+    info.channels = 1;
+    info.format = sndfile_format(format);
+    return info;
+}
+
+std::string sndfile_reason(SNDFILE* file) {
+    std::string why = sf_strerror(file);
+    // libsndfile puts its own prefix before the system's words.
+    const std::string prefix = "System error : ";
+    if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+    while (!why.empty() && (why.back() == '.' || why.back() == '\n')) why.pop_back();
+    return why;
+}
+
+}  // namespace
+
+const std::vector<SoundFormatInfo>& sound_formats() {
+    return kFormats;
+}
+
+const SoundFormatInfo& sound_format_info(SoundFormat format) {
+    for (const SoundFormatInfo& f : kFormats)
+        if (f.format == format) return f;
+    return kFormats.front();
+}
+
+bool sound_format_available(SoundFormat format) {
+    SF_INFO info = info_for(format);
+    return sf_format_check(&info) != 0;
+}
+
+std::optional<SoundFormat> sound_format_for_path(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return std::nullopt;
+    std::string ext(path.substr(dot + 1));
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const SoundFormatInfo& f : kFormats)
+        if (ext == f.extension) return f.format;
+    return std::nullopt;
+}
+
+struct SoundWriter::Impl {
+    SNDFILE* file = nullptr;
+    SRC_STATE* converter = nullptr;  // only where the file's rate is not the keyer's
+    double ratio = 1;
+    std::vector<float> in, out;
+
+    ~Impl() {
+        if (converter) src_delete(converter);
+        if (file) sf_close(file);
+    }
+
+    // Converts and writes what is in `in`; with `last` also what the converter holds.
+    bool convert(bool last, std::string& error) {
+        SRC_DATA d{};
+        d.data_in = in.data();
+        d.input_frames = static_cast<long>(in.size());
+        d.src_ratio = ratio;
+        d.end_of_input = last ? 1 : 0;
+        for (;;) {
+            out.resize(static_cast<std::size_t>(static_cast<double>(d.input_frames) * ratio) +
+                       1024);
+            d.data_out = out.data();
+            d.output_frames = static_cast<long>(out.size());
+            if (const int e = src_process(converter, &d); e != 0) {
+                error = src_strerror(e);
+                return false;
+            }
+            const auto made = static_cast<sf_count_t>(d.output_frames_gen);
+            if (made > 0 && sf_write_float(file, out.data(), made) != made) {
+                error = sndfile_reason(file);
+                return false;
+            }
+            const bool stuck = d.input_frames_used == 0 && d.output_frames_gen == 0;
+            d.data_in += d.input_frames_used;
+            d.input_frames -= d.input_frames_used;
+            if (d.input_frames == 0 && (!last || d.output_frames_gen == 0)) break;
+            if (stuck) break;  // the rest waits for the next samples
+        }
+        in.erase(in.begin(), in.end() - d.input_frames);
+        return true;
+    }
+};
+
+SoundWriter::SoundWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SoundWriter::~SoundWriter() = default;
+
+std::unique_ptr<SoundWriter> SoundWriter::open(int fd, SoundFormat format, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    SF_INFO info = info_for(format);
+    impl->file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    if (!impl->file) {
+        error = sndfile_reason(nullptr);
+        return nullptr;
+    }
+    if (double level = compression_level(format); level >= 0)
+        sf_command(impl->file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+    if (info.samplerate != kKeyerRate) {
+        int e = 0;
+        impl->converter = src_new(SRC_SINC_MEDIUM_QUALITY, 1, &e);
+        if (!impl->converter) {
+            error = src_strerror(e);
+            return nullptr;
+        }
+        impl->ratio = static_cast<double>(info.samplerate) / kKeyerRate;
+    }
+    return std::unique_ptr<SoundWriter>(new SoundWriter(std::move(impl)));
+}
+
+bool SoundWriter::write(const std::int16_t* samples, std::size_t count) {
+    if (!impl_->file) return false;
+    if (!impl_->converter) {
+        const auto n = static_cast<sf_count_t>(count);
+        if (sf_write_short(impl_->file, samples, n) == n) return true;
+        error_ = sndfile_reason(impl_->file);
+        return false;
+    }
+    const std::size_t at = impl_->in.size();
+    impl_->in.resize(at + count);
+    src_short_to_float_array(samples, impl_->in.data() + at, static_cast<int>(count));
+    return impl_->convert(false, error_);
+}
+
+bool SoundWriter::finish() {
+    if (!impl_->file) return false;
+    bool ok = !impl_->converter || impl_->convert(true, error_);
+    // Encoders write their last pages and the header's lengths here.
+    const int closed = sf_close(impl_->file);
+    if (ok && closed != 0) {
+        error_ = sf_error_number(closed);
+        ok = false;
+    }
+    impl_->file = nullptr;
+    return ok;
+}
