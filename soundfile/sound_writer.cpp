@@ -3,8 +3,13 @@
 #include <samplerate.h>
 #include <sndfile.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -101,6 +106,11 @@ std::optional<SoundFormat> sound_format_for_path(std::string_view path) {
 }
 
 struct SoundWriter::Impl {
+    // libsndfile writes through these rather than to the descriptor itself, so that the
+    // system's reason for a failed write is kept: some encoders only report that
+    // something went wrong, and one does not report it at all.
+    int fd = -1;
+    int io_error = 0;
     SNDFILE* file = nullptr;
     SRC_STATE* converter = nullptr;  // only where the file's rate is not the keyer's
     double ratio = 1;
@@ -109,6 +119,11 @@ struct SoundWriter::Impl {
     ~Impl() {
         if (converter) src_delete(converter);
         if (file) sf_close(file);
+    }
+
+    // Why the last write failed: the system's words where the system refused it.
+    std::string reason() const {
+        return io_error != 0 ? std::strerror(io_error) : sndfile_reason(file);
     }
 
     // Converts and writes what is in `in`; with `last` also what the converter holds.
@@ -128,8 +143,8 @@ struct SoundWriter::Impl {
                 return false;
             }
             const auto made = static_cast<sf_count_t>(d.output_frames_gen);
-            if (made > 0 && sf_write_float(file, out.data(), made) != made) {
-                error = sndfile_reason(file);
+            if (made > 0 && (sf_write_float(file, out.data(), made) != made || io_error != 0)) {
+                error = reason();
                 return false;
             }
             const bool stuck = d.input_frames_used == 0 && d.output_frames_gen == 0;
@@ -143,15 +158,60 @@ struct SoundWriter::Impl {
     }
 };
 
+namespace {
+
+SoundWriter::Impl& io_of(void* user) {
+    return *static_cast<SoundWriter::Impl*>(user);
+}
+
+sf_count_t io_length(void* user) {
+    struct stat st {};
+    return ::fstat(io_of(user).fd, &st) == 0 ? st.st_size : -1;
+}
+
+sf_count_t io_seek(sf_count_t offset, int whence, void* user) {
+    return ::lseek(io_of(user).fd, offset, whence);
+}
+
+sf_count_t io_read(void* ptr, sf_count_t count, void* user) {
+    const ssize_t n = ::read(io_of(user).fd, ptr, static_cast<std::size_t>(count));
+    return n < 0 ? 0 : n;
+}
+
+sf_count_t io_write(const void* ptr, sf_count_t count, void* user) {
+    SoundWriter::Impl& io = io_of(user);
+    const char* bytes = static_cast<const char*>(ptr);
+    sf_count_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(io.fd, bytes + done, static_cast<std::size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (io.io_error == 0) io.io_error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
+sf_count_t io_tell(void* user) {
+    return ::lseek(io_of(user).fd, 0, SEEK_CUR);
+}
+
+SF_VIRTUAL_IO kIo = {io_length, io_seek, io_read, io_write, io_tell};
+
+}  // namespace
+
 SoundWriter::SoundWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SoundWriter::~SoundWriter() = default;
 
 std::unique_ptr<SoundWriter> SoundWriter::open(int fd, SoundFormat format, std::string& error) {
     auto impl = std::make_unique<Impl>();
     SF_INFO info = info_for(format);
-    impl->file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    impl->fd = fd;
+    impl->file = sf_open_virtual(&kIo, SFM_WRITE, &info, impl.get());
     if (!impl->file) {
-        error = sndfile_reason(nullptr);
+        error = impl->reason();
         return nullptr;
     }
     if (double level = compression_level(format); level >= 0)
@@ -172,8 +232,8 @@ bool SoundWriter::write(const std::int16_t* samples, std::size_t count) {
     if (!impl_->file) return false;
     if (!impl_->converter) {
         const auto n = static_cast<sf_count_t>(count);
-        if (sf_write_short(impl_->file, samples, n) == n) return true;
-        error_ = sndfile_reason(impl_->file);
+        if (sf_write_short(impl_->file, samples, n) == n && impl_->io_error == 0) return true;
+        error_ = impl_->reason();
         return false;
     }
     const std::size_t at = impl_->in.size();
@@ -187,10 +247,10 @@ bool SoundWriter::finish() {
     bool ok = !impl_->converter || impl_->convert(true, error_);
     // Encoders write their last pages and the header's lengths here.
     const int closed = sf_close(impl_->file);
-    if (ok && closed != 0) {
-        error_ = sf_error_number(closed);
+    impl_->file = nullptr;
+    if (ok && (closed != 0 || impl_->io_error != 0)) {
+        error_ = impl_->io_error != 0 ? std::strerror(impl_->io_error) : sf_error_number(closed);
         ok = false;
     }
-    impl_->file = nullptr;
     return ok;
 }

@@ -45,8 +45,9 @@ class SoundWriter {
     bool finish();
     const std::string& error() const { return error_; }
 
+    struct Impl;  // the encoder's state, and the file as libsndfile sees it
+
   private:
-    struct Impl;
     explicit SoundWriter(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
     std::string error_;
