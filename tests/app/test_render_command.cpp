@@ -1,0 +1,165 @@
+// dashwren --render: the practice text from a file or standard input to a sound file,
+// with no window and no sound device; its errors, each one line with its exit code.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "read_only_folder.h"
+#include "render_command.h"
+
+namespace {
+
+class RenderCommand : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    std::string path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    std::string write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return path(name);
+    }
+    std::string bytes_of(const std::string& file) const {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Runs the command; its output and error text are kept in out and err.
+    int run(std::vector<std::string> args, const std::string& input = {}, bool progress = false) {
+        std::istringstream in(input);
+        out.str({});
+        err.str({});
+        return run_render_command(args, in, out, err, progress);
+    }
+    QTemporaryDir dir;
+    std::ostringstream out, err;
+};
+
+TEST_F(RenderCommand, BadArgumentsAndUnusableFilesGiveOneLineAndTheirExitCode) {
+    const std::string in = write("in.txt", "cq de w5ab\n");
+    const std::string wav = path("out.wav");
+    std::filesystem::create_directory(path("locked"));
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {{"--render"}, 2, "needs an INPUT and an OUTPUT file, 0 given"},
+        {{"--render", in}, 2, "needs an INPUT and an OUTPUT file, 1 given"},
+        {{"--render", in, wav, "more.wav"}, 2, "3 given"},
+        {{"--render", in, path("out.xyz")},
+         2,
+         "OUTPUT must end in one of .wav, .flac, .ogg, .opus"},
+        {{"--render", in, path("out")}, 2, "OUTPUT must end in one of"},
+        {{"--render", in, wav, "--wpm", "fast"}, 2, "--wpm needs a whole number, not \"fast\""},
+        {{"--render", in, wav, "--wpm"}, 2, "--wpm needs a value"},
+        {{"--render", in, wav, "--pitch=7e2"}, 2, "--pitch needs a whole number, not \"7e2\""},
+        {{"--render", in, wav, "--volume", "3.5"}, 2, "--volume needs a whole number"},
+        {{"--render", in, wav, "--volume", ""}, 2, "--volume needs a whole number, not \"\""},
+        {{"--render", in, wav, "--wpm", "99999999999"}, 2, "--wpm needs a whole number"},
+        {{"--render", in, wav, "--seed", "-1"}, 2, "--seed needs a whole number"},
+        {{"--render", in, wav, "--spacing", "wide"}, 2, "--spacing is normal, medium or long"},
+        {{"--render", in, wav, "--speed", "20"}, 2, "unknown option --speed"},
+        {{"--render", in, wav, "-w"}, 2, "unknown option -w"},
+        {{"--render", path("missing.txt"), wav}, 1, std::strerror(ENOENT)},
+        {{"--render", dir.path().toStdString(), wav}, 1, "It is a folder, not a file."},
+        {{"--render", write("empty.txt", "\r\n"), wav}, 1, "There is no text to send"},
+        {{"--render", in, path("nowhere/out.wav")}, 1, std::strerror(ENOENT)},
+        {{"--render", in, path("locked/out.wav")}, 1, std::strerror(EACCES)},
+    };
+    ReadOnlyFolder locked(path("locked"));
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        if (c.code == 1 && c.says == std::strerror(EACCES) && !locked.ok()) continue;
+        EXPECT_EQ(run(c.args), c.code);
+        const std::string said = err.str();
+        EXPECT_EQ(said.rfind("dashwren: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(out.str(), "");
+        EXPECT_FALSE(std::filesystem::exists(wav));
+    }
+    locked.make_writable();
+    EXPECT_TRUE(std::filesystem::is_empty(path("locked")));
+}
+
+TEST_F(RenderCommand, HelpPrintsTheUsage) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--render", "a.txt", "--help"}}) {
+        EXPECT_EQ(run(args), 0);
+        EXPECT_NE(out.str().find("dashwren --render INPUT OUTPUT [--wpm N] [--pitch HZ]"),
+                  std::string::npos)
+            << out.str();
+        EXPECT_EQ(err.str(), "");
+    }
+    EXPECT_TRUE(wants_render_command({"--help"}));
+    EXPECT_TRUE(wants_render_command({"--render", "x"}));
+    EXPECT_FALSE(wants_render_command({}));
+    EXPECT_FALSE(wants_render_command({"-style", "fusion"}));  // Qt's own options still reach Qt
+}
+
+// Every way of giving the text, and of giving a setting, that means the same sends the
+// same: the file's encodings as Load Practice Text reads them, standard input, letter
+// case, the two forms of an option, and values held at the ends of their ranges.
+TEST_F(RenderCommand, SameTextAndSettingsGiveTheSameFile) {
+    const std::string utf8 = write("utf8.txt", "cq de w5ab\r\n73 \xc3\xa9");
+    const std::string cp1252 = write("cp1252.txt", "CQ DE W5AB\n73 \xe9");
+    std::string utf16 = "\xff\xfe";
+    for (char16_t c : std::u16string(u"cq de w5ab\n73 \u00e9")) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    write("utf16.txt", utf16);
+    const std::vector<std::string> settings = {
+        "--wpm", "75", "--pitch", "600", "--spacing", "Long", "--volume", "10", "--seed", "42"};
+    const auto render = [&](const std::string& input, std::vector<std::string> options,
+                            const std::string& stdin_text = {}) {
+        const std::string out_file = path("same.wav");
+        std::vector<std::string> args = {"--render", input, out_file};
+        args.insert(args.end(), options.begin(), options.end());
+        EXPECT_EQ(run(args, stdin_text), 0) << err.str();
+        const std::string bytes = bytes_of(out_file);
+        std::filesystem::remove(out_file);
+        return bytes;
+    };
+    const std::string reference = render(utf8, settings);
+    ASSERT_GT(reference.size(), 44u + 8000u * 3);
+    EXPECT_EQ(render(cp1252, settings), reference);
+    EXPECT_EQ(render(path("utf16.txt"), settings), reference);
+    EXPECT_EQ(render("-", settings, "cq de w5ab\n73 \xc3\xa9"), reference);
+    EXPECT_EQ(
+        render(utf8, {"--wpm=200", "--pitch=10", "--spacing=long", "--volume=11", "--seed=42"}),
+        reference);
+    // Another speed is another file.
+    EXPECT_NE(render(utf8, {"--wpm", "74", "--pitch", "600", "--spacing", "long", "--volume", "10",
+                            "--seed", "42"}),
+              reference);
+}
+
+TEST_F(RenderCommand, ProgressLineOnlyWhenAsked) {
+    const std::string in = write("in.txt", "paris paris");
+    EXPECT_EQ(run({"--render", in, path("a.ogg")}, {}, true), 0);
+    const std::string shown = err.str();
+    EXPECT_NE(shown.find("\rRendering: 100% (11 of 11 characters)\n"), std::string::npos) << shown;
+    EXPECT_EQ(run({"--render", in, path("b.ogg")}, {}, false), 0);
+    EXPECT_EQ(err.str(), "");
+}
+
+// The program itself, with no display and no sound: a window or a device would fail.
+TEST_F(RenderCommand, TheProgramRendersWithoutADisplay) {
+    const std::string in = write("in.txt", "tu 73");
+    const std::string ogg = path("no display.ogg");
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=none '" +
+        std::string(DW_RUN_DIR) + "/dashwren' --render '" + in + "' '" + ogg + "' --seed 1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_GT(std::filesystem::file_size(ogg), 1000u);
+    // And bad arguments come back as exit code 2 from the program too.
+    EXPECT_EQ(WEXITSTATUS(std::system((cmd + " --wpm x 2> /dev/null").c_str())), 2);
+}
+
+}  // namespace
