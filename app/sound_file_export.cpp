@@ -154,6 +154,7 @@ SaveOutcome save_practice_sound_file(QWidget* parent, const QString& path, const
     QTimer poll;
     const std::size_t total = render.characters();
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (progress.wasCanceled()) cancel.store(true);
         if (finished.load(std::memory_order_acquire)) {
             loop.quit();
             return;
