@@ -44,7 +44,7 @@ int sndfile_format(SoundFormat format) {
 
 // libsndfile's compression level, 0 (best sound) to 1 (smallest file), for the lossy
 // formats. Chosen for a single tone: each keeps the keying clean at a small fraction
-// of the WAV's size (about 16 kbit/s for Vorbis, 30 for Opus, 26 for MP3).
+// of the WAV's size (about 14 kbit/s for Vorbis, 26 for Opus, 29 for MP3).
 double compression_level(SoundFormat format) {
     switch (format) {
         case SoundFormat::ogg:
