@@ -61,13 +61,6 @@ char utf16_without_mark(std::string_view bytes) {
     return 0;
 }
 
-std::string size_in_words(std::uintmax_t bytes) {
-    if (bytes < 1024 * 1024) return std::to_string((bytes + 1023) / 1024) + " KB";
-    const std::uintmax_t tenths = (bytes * 10 + 512 * 1024) / (1024 * 1024);
-    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
-           " MB";
-}
-
 }  // namespace
 
 bool is_valid_utf8(std::string_view s) {
@@ -149,8 +142,8 @@ TextLines read_text_lines(const std::string& path, std::size_t most_bytes) {
         return result;
     }
     const auto too_big = [&](std::uintmax_t size) {
-        result.error = "Cannot read file " + named + ". It holds " + size_in_words(size) +
-                       "; text files of more than " + size_in_words(most_bytes) + " are not read.";
+        result.error = "Cannot read file " + named + ". It holds " + byte_size_text(size) +
+                       "; text files of more than " + byte_size_text(most_bytes) + " are not read.";
         return result;
     };
     // The size is known before reading for a plain file; a pipe or device is read
