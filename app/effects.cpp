@@ -35,7 +35,12 @@ const RadioEffects::Decoded* RadioEffects::cached(const std::string& path) const
 void RadioEffects::loop(const std::string& file_name) {
     const unsigned request = ++request_;
     if (!device_) return;
-    const std::string path = folder_.empty() ? file_name : folder_ + "/" + file_name;
+    // The full path: the same bare name in another working folder is another file,
+    // and the operator is told which file did not play.
+    const std::string name = folder_.empty() ? file_name : folder_ + "/" + file_name;
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(name, ec).lexically_normal().string();
+    if (ec) path = name;
     if (const Decoded* known = cached(path)) {
         device_->play_loop(known->samples);
         return;

@@ -150,7 +150,7 @@ EffectSound decode_effect_file(const std::string& path, const std::atomic<bool>*
     }
     const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8u * spec.channels;
     if (spec.freq < kLeastEffectRate || spec.freq > kMostEffectRate) {
-        sound.error = "its rate of " + std::to_string(spec.freq) + " samples per second is not " +
+        sound.error = "its rate of " + std::to_string(spec.freq) + " samples per second is outside " +
                       std::to_string(kLeastEffectRate) + " to " + std::to_string(kMostEffectRate);
     } else if (bytes == 0 || frame_bytes == 0) {
         sound.error = "it holds no sound";
