@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "keyer/text.h"
@@ -71,6 +74,49 @@ class Kernel {
     std::vector<double> table_;
 };
 
+// SDL sets aside a chunk's stated length before reading it, so a file of a few
+// hundred bytes whose data chunk claims 2 GB would take 2 GB of memory. Each length
+// is cut down to what the file holds, which is what SDL then reads anyway.
+void cut_chunks_to_file(std::vector<Uint8>& bytes) {
+    const auto length_at = [&bytes](std::size_t at) {
+        return static_cast<Uint32>(bytes[at]) | static_cast<Uint32>(bytes[at + 1]) << 8 |
+               static_cast<Uint32>(bytes[at + 2]) << 16 | static_cast<Uint32>(bytes[at + 3]) << 24;
+    };
+    const auto set_length = [&bytes](std::size_t at, std::size_t length) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<Uint8>(length >> (8 * i));
+    };
+    if (bytes.size() < 12) return;
+    if (length_at(4) > bytes.size() - 8) set_length(4, bytes.size() - 8);  // the RIFF chunk
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::size_t room = bytes.size() - at - 8;
+        const Uint32 length = length_at(at + 4);
+        if (length > room) {
+            set_length(at + 4, room);
+            return;
+        }
+        at += 8 + length + (length & 1u);  // chunks start on even bytes
+    }
+}
+
+// The whole file (its size was checked against the cap), or why it cannot be read.
+bool read_whole_file(const std::string& path, std::vector<Uint8>& bytes, std::string& why) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    Uint8 block[65536];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+        bytes.insert(bytes.end(), block, block + got);
+        if (bytes.size() > kMostEffectFileBytes) break;  // it grew since it was measured
+    }
+    const bool failed = std::ferror(file);
+    const int err = errno;
+    std::fclose(file);
+    if (failed) why = std::strerror(err);
+    return !failed;
+}
+
 // Why SDL could not read the file, in words for the operator.
 std::string unreadable(const char* sdl_reason) {
     std::string why = "it is not a WAV sound file that can be played";
@@ -135,7 +181,19 @@ EffectSound decode_effect_file(const std::string& path, const std::atomic<bool>*
                       byte_size_text(kMostEffectFileBytes) + " are not played";
         return sound;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    std::vector<Uint8> whole;
+    std::string why;
+    if (!read_whole_file(path, whole, why)) {
+        sound.error = "it cannot be read: " + why;
+        return sound;
+    }
+    if (whole.size() > kMostEffectFileBytes) {
+        sound.error = "it holds more than " + byte_size_text(kMostEffectFileBytes) +
+                      "; effect files of more than that are not played";
+        return sound;
+    }
+    cut_chunks_to_file(whole);
+    SDL_RWops* file = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()));
     if (!file) {
         sound.error = unreadable(SDL_GetError());
         return sound;
@@ -143,15 +201,16 @@ EffectSound decode_effect_file(const std::string& path, const std::atomic<bool>*
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    // Closes the file whatever the outcome.
+    // Frees the reader whatever the outcome.
     if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &bytes)) {
         sound.error = unreadable(SDL_GetError());
         return sound;
     }
     const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8u * spec.channels;
     if (spec.freq < kLeastEffectRate || spec.freq > kMostEffectRate) {
-        sound.error = "its rate of " + std::to_string(spec.freq) + " samples per second is outside " +
-                      std::to_string(kLeastEffectRate) + " to " + std::to_string(kMostEffectRate);
+        sound.error = "its rate of " + std::to_string(spec.freq) +
+                      " samples per second is outside " + std::to_string(kLeastEffectRate) +
+                      " to " + std::to_string(kMostEffectRate);
     } else if (bytes == 0 || frame_bytes == 0) {
         sound.error = "it holds no sound";
     } else if (bytes > kMostDecodedBytes ||

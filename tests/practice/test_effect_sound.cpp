@@ -1,5 +1,6 @@
 // Effect files that cannot be played say why, and the limits that keep a large
 // file from taking minutes and gigabytes hold without reading the whole file.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,6 +88,55 @@ TEST(EffectSound, WithinTheLimitsPlays) {
         const EffectSound sound = decode_effect_file(dir.write("ok.wav", c.file));
         EXPECT_TRUE(sound.error.empty()) << c.what << ": " << sound.error;
         EXPECT_EQ(sound.samples.size(), c.samples) << c.what;
+    }
+}
+
+// SDL's allocations while a test runs: the largest single request.
+class LargestAllocation {
+  public:
+    LargestAllocation() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        largest_ = 0;
+        SDL_SetMemoryFunctions(
+            [](std::size_t n) { return note(n), malloc_(n); },
+            [](std::size_t n, std::size_t m) { return note(n * m), calloc_(n, m); },
+            [](void* p, std::size_t n) { return note(n), realloc_(p, n); }, free_);
+    }
+    ~LargestAllocation() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    std::size_t largest() const { return largest_; }
+
+  private:
+    static void note(std::size_t n) { largest_ = std::max(largest_, n); }
+    static inline SDL_malloc_func malloc_;
+    static inline SDL_calloc_func calloc_;
+    static inline SDL_realloc_func realloc_;
+    static inline SDL_free_func free_;
+    static inline std::size_t largest_ = 0;
+};
+
+// A small file whose chunks claim gigabytes takes no more memory than it holds
+// (found by the WAV fuzzer: SDL set aside the 2 GB the data chunk claimed).
+TEST(EffectSound, ChunksClaimingMoreThanTheFileHoldsTakeNoMoreMemory) {
+    TempFolder dir;
+    const std::string sound = silence(8000, 1, 0.05);  // 400 samples
+    std::string data_claims_2gb = sound;
+    data_claims_2gb[40] = 0x2c, data_claims_2gb[41] = 0x01, data_claims_2gb[42] = 0x00;
+    data_claims_2gb[43] = static_cast<char>(0x80);
+    std::string fmt_claims_4gb = sound;
+    fmt_claims_4gb.replace(16, 4, "\xF0\xFF\xFF\xFF");
+    const struct {
+        const char* what;
+        std::string file;
+        std::size_t samples;
+    } cases[] = {
+        {"the data chunk", data_claims_2gb, 400},
+        {"the format chunk", fmt_claims_4gb, 0},
+    };
+    for (const auto& c : cases) {
+        LargestAllocation memory;
+        const EffectSound got = decode_effect_file(dir.write("claims.wav", c.file));
+        EXPECT_LT(memory.largest(), 1u << 20) << c.what;
+        EXPECT_EQ(got.samples.size(), c.samples) << c.what << ": " << got.error;
     }
 }
 
