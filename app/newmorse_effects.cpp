@@ -2,11 +2,15 @@
 // the practice panel. Each button makes one call when it becomes selected.
 #include <QRadioButton>
 
+#include "message_boxes.h"
 #include "newmorse.h"
 #include "practice_parts.h"
 #include "ui_newmorse.h"
 
 void connect_effect_buttons(TCWFM& window, Ui::TCWFM& ui) {
+    window.practice_parts().effects.on_error([&window](const std::string& text) {
+        show_error_box(&window, QString::fromStdString(text));
+    });
     const std::pair<QRadioButton*, void (TCWFM::*)()> buttons[] = {
         {ui.RadioButton1, &TCWFM::RadioButton1Click}, {ui.RadioButton2, &TCWFM::RadioButton2Click},
         {ui.RadioButton3, &TCWFM::RadioButton3Click}, {ui.RadioButton4, &TCWFM::RadioButton4Click},

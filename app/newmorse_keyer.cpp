@@ -11,22 +11,24 @@
 #include "keyer_parts.h"
 #include "message_boxes.h"
 #include "newmorse.h"
+#include "qt_text.h"
+#include "settings_file.h"
 #include "ui_newmorse.h"
 
 namespace {
 
 // The hidden spin box takes the whole number the visible edit shows; its range holds
 // the value at the nearer bound. A text that is not a whole number is refused with
-// the standard message and the spin box keeps its value.
+// the standard message and the spin box keeps its value. The rule is the settings
+// file's, so a box never takes a text that would be refused at the next start.
 void feed_spin_box(QWidget* parent, const QLineEdit* edit, QSpinBox* spin) {
     const QString text = edit->text();
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok) {
+    const std::optional<int> value = whole_number(to_text(text));
+    if (!value) {
         show_error_box(parent, invalid_integer_text(text));
         return;
     }
-    spin->setValue(value);  // runs the spin box's change handler when the value moves
+    spin->setValue(*value);  // runs the spin box's change handler when the value moves
 }
 
 }  // namespace

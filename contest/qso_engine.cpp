@@ -195,8 +195,10 @@ void QsoEngine::call_check() {
 }
 
 bool QsoEngine::exchange_accepted(const Text& entry, int contest_type) const {
+    // The entry box turns what is typed into capitals, while a county list may hold
+    // small letters: the county is compared as the box would show it.
     const Text e = trim(entry);
-    const Text& county = sim_.county;
+    const Text county = upper_ascii(sim_.county);
     const Text& serial = sim_.serial_no;
     if ((contest_type == kCaCounty || contest_type == kCaCountyState) &&
         (e == trim(county + serial) || e == trim(serial + county)))

@@ -1,10 +1,10 @@
 #include "contest/text_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -40,6 +40,25 @@ Text from_utf16(std::string_view bytes, bool big_endian) {
 
 bool starts_with(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
+}
+
+// UTF-16 saved without a byte-order mark (some editors do): text in Latin letters
+// then has a zero byte in every other place, the high half of each character. A
+// few characters beyond Latin-1 may break the pattern; 8-bit text never has it.
+// Gives 0 when the bytes do not look so, else 'l' (little-endian) or 'b'.
+char utf16_without_mark(std::string_view bytes) {
+    const std::size_t pairs = bytes.size() / 2;
+    if (pairs == 0) return 0;
+    std::size_t even_zero = 0, odd_zero = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        even_zero += bytes[i] == '\0';
+        odd_zero += bytes[i + 1] == '\0';
+    }
+    const auto most = [pairs](std::size_t n) { return n * 4 >= pairs * 3; };
+    const auto few = [pairs](std::size_t n) { return n * 4 < pairs; };
+    if (most(odd_zero) && few(even_zero)) return 'l';
+    if (most(even_zero) && few(odd_zero)) return 'b';
+    return 0;
 }
 
 }  // namespace
@@ -83,6 +102,7 @@ Text decode_text_bytes(std::string_view bytes) {
     if (starts_with(bytes, "\xEF\xBB\xBF")) return text_from_utf8(bytes.substr(3));
     if (starts_with(bytes, "\xFF\xFE")) return from_utf16(bytes.substr(2), false);
     if (starts_with(bytes, "\xFE\xFF")) return from_utf16(bytes.substr(2), true);
+    if (const char order = utf16_without_mark(bytes)) return from_utf16(bytes, order == 'b');
     if (is_valid_utf8(bytes)) return text_from_utf8(bytes);
     return from_cp1252(bytes);
 }
@@ -105,25 +125,48 @@ std::vector<Text> split_text_lines(std::u16string_view text) {
     return lines;
 }
 
-TextLines read_text_lines(const std::string& path) {
+TextLines read_text_lines(const std::string& path, std::size_t most_bytes) {
     TextLines result;
+    const std::string named = "\"" + path + "\"";
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        result.error = "Cannot open file \"" + path + "\". It is a folder, not a file.";
+        result.error = "Cannot open file " + named + ". It is a folder, not a file.";
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        int err = errno;
-        result.error = "Cannot open file \"" + path + "\". " +
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               &std::fclose);
+    if (!file) {
+        const int err = errno;
+        result.error = "Cannot open file " + named + ". " +
                        (err ? std::strerror(err) : "The file could not be opened.");
         return result;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        result.error = "Cannot read file \"" + path + "\".";
+    const auto too_big = [&](std::uintmax_t size) {
+        result.error = "Cannot read file " + named + ". It holds " + byte_size_text(size) +
+                       "; text files of more than " + byte_size_text(most_bytes) + " are not read.";
+        return result;
+    };
+    // The size is known before reading for a plain file; a pipe or device is read
+    // up to one byte past the limit.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > most_bytes) return too_big(size);
+    std::string bytes(ec || size == 0 ? std::size_t{64 * 1024} : static_cast<std::size_t>(size) + 1,
+                      '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, most_bytes + 1));
+        const std::size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, file.get());
+        have += got;
+        if (have > most_bytes) return too_big(have);
+        if (got == 0) break;
+    }
+    if (std::ferror(file.get())) {
+        const int err = errno;
+        result.error = "Cannot read file " + named + ". " +
+                       (err ? std::strerror(err) : "The file could not be read.");
         return result;
     }
+    bytes.resize(have);
     result.lines = split_text_lines(decode_text_bytes(bytes));
     return result;
 }

@@ -6,6 +6,10 @@
 // files written on that system are). Lines end with CR LF, a lone LF or a lone
 // CR; a break at the very end does not make an extra empty line. Lines are kept
 // verbatim: no trimming.
+//
+// UTF-16 without a byte-order mark is recognised by its zero bytes in every other
+// place.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +22,14 @@ struct TextLines {
     bool ok() const { return error.empty(); }
 };
 
-TextLines read_text_lines(const std::string& path);
+// The most a text file may hold: county lists are a few KB and a practice text of
+// 2 MB is days of Morse; a bigger file is refused with its name and this limit,
+// rather than hold the window while megabytes are decoded and shown.
+inline constexpr std::size_t kMostTextBytes = 2u * 1024u * 1024u;
+
+// A file larger than `most_bytes`, or one that cannot be opened or read, gives an
+// error naming the file and the reason.
+TextLines read_text_lines(const std::string& path, std::size_t most_bytes = kMostTextBytes);
 
 // The decoding and splitting on bytes already read.
 Text decode_text_bytes(std::string_view bytes);

@@ -90,4 +90,13 @@ Text text_from_utf8(std::string_view s) {
     return out;
 }
 
-Text left(std::u16string_view s, std::size_t n) { return Text(s.substr(0, n)); }
+Text left(std::u16string_view s, std::size_t n) {
+    return Text(s.substr(0, n));
+}
+
+std::string byte_size_text(std::uintmax_t bytes) {
+    if (bytes < 1024 * 1024) return std::to_string((bytes + 1023) / 1024) + " KB";
+    const std::uintmax_t tenths = (bytes * 10 + 512 * 1024) / (1024 * 1024);
+    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
+           " MB";
+}

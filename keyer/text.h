@@ -2,6 +2,7 @@
 // The program's texts are sequences of 16-bit characters, as the operator typed them.
 // Positions in the program's own logic count from 1; these helpers work on std::u16string.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,3 +22,5 @@ std::string text_to_utf8(std::u16string_view s);
 Text text_from_utf8(std::string_view s);
 // The first n characters (all of it when shorter).
 Text left(std::u16string_view s, std::size_t n);
+// A file size for messages: "12 KB" below a megabyte, else "3.4 MB" (1 MB = 1024 KB).
+std::string byte_size_text(std::uintmax_t bytes);

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth sox multimon-ng python3
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,8 @@
 #include "app/modal_closer.h"
 #include "newmorse.h"
 #include "qt_event_pump.h"
+#include "qt_text.h"
+#include "settings_file.h"
 #include "ui_newmorse.h"
 #include "up_down.h"
 
@@ -118,6 +120,26 @@ TEST_F(KeyerWindow, TypedPitchIsHeldToItsRangeOrRefused) {
         EXPECT_EQ(ui().sePitch->value(), c.value) << c.typed;
         EXPECT_EQ(keyer().f, c.value) << c.typed;
         EXPECT_EQ(closer.texts().size(), c.refused ? 1 : 0) << c.typed;
+    }
+}
+
+// The boxes follow the settings file's rule for a whole number: blanks may lead
+// but not trail, so a box never holds a value the next start would refuse.
+TEST_F(KeyerWindow, BoxesTakeWhatTheSettingsFileTakes) {
+    struct Case {
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {"20 ", true}, {" 25", false}, {"+30", false}, {"\t22", true}, {"2 0", true}, {"24", false},
+    };
+    for (QLineEdit* edit : {ui().Edit1, ui().Edit2}) {
+        for (const Case& c : cases) {
+            ModalCloser closer;
+            edit->setText(QString::fromLatin1(c.typed));
+            EXPECT_EQ(!whole_number(to_text(edit->text())), c.refused) << c.typed;
+            EXPECT_EQ(closer.texts().size(), c.refused ? 1 : 0)
+                << edit->objectName().toStdString() << " '" << c.typed << "'";
+        }
     }
 }
 

@@ -373,6 +373,29 @@ TEST_F(Engine, AcceptedExchanges) {
     }
 }
 
+// A county list with small letters: the entry box shows the county in capitals
+// (as Demo fills it, or as the operator types it), and that must still be taken.
+TEST_F(Engine, CountyInSmallLettersTakesTheCapitalEntry) {
+    const ExchangeCase cases[] = {
+        {kTxCounty, u"lang", u"LANG599", true},  {kTxCounty, u"Lang", u"599LANG", true},
+        {kTxCountyState, u"ny", u"NY599", true}, {kCaCounty, u"lang", u"LANG042", true},
+        {kCaCountyState, u"Az", u"042AZ", true}, {kCaCounty, u"lang", u"LAND042", false},
+    };
+    for (const auto& c : cases) {
+        ContestRig r;
+        r.sim.qso_state = 4;
+        r.sim.station_call = u"K5ZZ";
+        r.sim.serial_no = u"042";
+        r.sim.county = c.county;
+        r.view.contest = c.type;
+        r.view.entry = c.entry;
+        r.random.script({0});
+        r.engine.tick();
+        EXPECT_EQ(r.view.log.size(), c.accepted ? 1u : 0u)
+            << c.type << " " << text_to_utf8(c.entry);
+    }
+}
+
 TEST_F(Engine, LogScrollsToShowTheLastTen) {
     struct Case {
         int lines_before;

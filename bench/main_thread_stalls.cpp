@@ -1,0 +1,268 @@
+// How long the window stops answering while it works with large files: a timer
+// on the main thread ticks every millisecond, and the longest gap between ticks,
+// less that millisecond, is the stall. The real window runs offscreen with SDL's
+// dummy sound driver. Prints a table: each step, its longest stall, the time until
+// its outcome was there, and the outcome.
+//
+//   main_thread_stalls [--minutes M]
+//
+// Steps: an effect file of M minutes (default 10) of 44.1 kHz stereo is chosen, then
+// one just under the effect size cap, then that one again; a practice text at the
+// size limit is loaded and sent.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "contest/text_file.h"
+#include "keyer/wav_file.h"
+#include "keyer/wave_out.h"
+#include "newmorse.h"
+#include "practice_parts.h"
+#include "practice_text_file.h"
+#include "ui_newmorse.h"
+
+namespace {
+
+// The longest gap between ticks of a 1 ms timer on the main thread.
+class StallMeter {
+  public:
+    StallMeter() {
+        timer_.setInterval(1);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            worst_ = std::max(worst_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    void reset() {
+        last_ = clock_.nsecsElapsed();
+        worst_ = 0;
+    }
+    double worst_ms() const {
+        const qint64 still = clock_.nsecsElapsed() - last_;  // a stall not yet ended
+        return std::max(0.0, static_cast<double>(std::max(worst_, still)) / 1e6 - 1.0);
+    }
+
+  private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
+};
+
+// Closes any message box as soon as it shows, and remembers the last text.
+class BoxCloser {
+  public:
+    BoxCloser() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    last = box->text();
+                    box->done(QMessageBox::Ok);
+                }
+        });
+        timer_.start();
+    }
+    QString last;
+
+  private:
+    QTimer timer_;
+};
+
+// The window's own device, with a count of the loops it was given.
+class CountingDevice final : public WaveOut {
+  public:
+    explicit CountingDevice(WaveOut* real) : real_(real) {}
+    std::uint16_t open(std::function<void()> done) override { return real_->open(std::move(done)); }
+    void write(const std::int16_t* samples, std::size_t count) override {
+        real_->write(samples, count);
+    }
+    void close() override { real_->close(); }
+    void play_loop(std::vector<std::int16_t> samples) override {
+        last_loop_size = samples.size();
+        ++loops;
+        real_->play_loop(std::move(samples));
+    }
+    void stop_loop() override { real_->stop_loop(); }
+    int loops = 0;
+    std::size_t last_loop_size = 0;
+
+  private:
+    WaveOut* real_;
+};
+
+void pump_until(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void pump(int ms) {
+    pump_until([] { return false; }, ms);
+}
+
+// A 16-bit stereo PCM file of noise, `seconds` long at `rate`.
+void write_wav(const QString& path, int rate, double seconds) {
+    const auto frames = static_cast<std::uint32_t>(std::lround(rate * seconds));
+    const std::uint32_t data_bytes = frames * 4;
+    QByteArray f;
+    const auto put = [&f](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) f += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    f += "RIFF";
+    put(36 + data_bytes, 4);
+    f += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate) * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    f += "data";
+    put(data_bytes, 4);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(f);
+    QByteArray block(1 << 20, '\0');
+    std::uint32_t seed = 1;
+    for (auto& b : block) b = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+    for (std::uint32_t left = data_bytes; left > 0;) {
+        const auto n = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(block.size()));
+        file.write(block.constData(), n);
+        left -= n;
+    }
+}
+
+void report(const char* step, double stall_ms, double done_ms, const QString& outcome) {
+    std::printf("| %s | %.1f | %.0f | %s |\n", step, stall_ms, done_ms,
+                outcome.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    double minutes = 10;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--minutes") minutes = std::atof(argv[++i]);
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString settings_folder = dir.filePath(QStringLiteral("settings"));
+    QDir().mkpath(settings_folder);
+    set_settings_folder(settings_folder);
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+
+    BoxCloser boxes;
+    TCWFM window;
+    window.show();
+    pump(300);
+    window.timer1().stop();  // the engine's tick is started by hand below
+    StallMeter meter;
+    pump(200);
+    meter.reset();
+    pump(500);
+    std::printf("| Step | Longest stall (ms) | Done after (ms) | Outcome |\n|---|---|---|---|\n");
+    report("idle window", meter.worst_ms(), 0, QStringLiteral("-"));
+
+    Ui::TCWFM& ui = *window.form();
+    RadioEffects& effects = window.practice_parts().effects;
+    WaveOut* real_device = effects.device();
+    CountingDevice device(real_device);
+    effects.attach(&device);
+    // One effect button: the longest stall from the click until the loop plays or
+    // the file is reported.
+    const auto choose_effect = [&](const char* step) {
+        ui.RadioButton4->click();
+        boxes.last.clear();
+        pump(100);
+        const int loops = device.loops;
+        meter.reset();
+        QElapsedTimer t;
+        t.start();
+        ui.RadioButton2->click();
+        pump_until([&] { return !boxes.last.isEmpty() || device.loops > loops; }, 60000);
+        const double done = static_cast<double>(t.elapsed());
+        pump(20);
+        report(step, meter.worst_ms(), done,
+               boxes.last.isEmpty() ? QStringLiteral("plays a loop of %1 s")
+                                          .arg(device.last_loop_size / 8000.0, 0, 'f', 1)
+                                    : boxes.last);
+    };
+
+    const QString qrm = dir.filePath(QStringLiteral("qrm.wav"));
+    write_wav(qrm, 44100, minutes * 60);
+    choose_effect("10-minute 44.1 kHz stereo effect chosen");
+    // Just under the cap: a minute and a half of 44.1 kHz stereo, decoded on the
+    // decoder's thread.
+    write_wav(qrm, 44100, (static_cast<double>(kMostEffectFileBytes) - 1024) / (44100.0 * 4));
+    choose_effect("95 s 44.1 kHz stereo effect (just under the cap) chosen");
+    choose_effect("the same effect chosen again (remembered)");
+    ui.RadioButton4->click();
+    effects.attach(real_device);
+
+    // A practice text at the size limit: lines of words, as a book would be.
+    const QString text_path = dir.filePath(QStringLiteral("practice.txt"));
+    {
+        QFile f(text_path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        const QByteArray line =
+            "CQ CQ DE QX0DAH QX0DAH THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG\r\n";
+        qint64 written = 0;
+        while (written + line.size() <= static_cast<qint64>(kMostTextBytes))
+            written += f.write(line);
+    }
+    window.findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(3);
+    Q_EMIT window.findChild<QComboBox*>(QStringLiteral("cbMode"))->activated(3);
+    pump(300);
+    QElapsedTimer t;
+    t.start();
+    const std::size_t lines = read_text_lines(text_path.toStdString()).lines.size();
+    // One call on the main thread: its whole time is a stall.
+    report("practice text at the 2 MB limit: reading and decoding alone",
+           static_cast<double>(t.elapsed()), static_cast<double>(t.elapsed()),
+           QStringLiteral("%1 lines").arg(lines));
+    pump(100);
+    meter.reset();
+    t.restart();
+    const bool loaded = load_practice_text(ui.Memo2, text_path, &window);
+    const double load_ms = static_cast<double>(t.elapsed());
+    pump(500);
+    report("practice text at the 2 MB limit loaded", meter.worst_ms(), load_ms,
+           loaded ? QStringLiteral("%1 characters").arg(ui.Memo2->document()->characterCount())
+                  : boxes.last);
+
+    window.timer1().start();
+    pump(300);
+    meter.reset();
+    t.restart();
+    ui.BitBtn3->click();  // Send
+    const double send_ms = static_cast<double>(t.elapsed());
+    pump(2000);
+    report("practice text at the 2 MB limit sent (click and 2 s of sending)", meter.worst_ms(),
+           send_ms, QStringLiteral("sending"));
+    ui.BitBtn1->click();  // Stop
+    pump(500);
+
+    QDir::setCurrent(working);
+    return 0;
+}

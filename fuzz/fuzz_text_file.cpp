@@ -1,0 +1,28 @@
+// The text-file reader: byte-order marks, UTF-8, UTF-16 with and without a mark,
+// Windows-1252, line ends, and the size limit.
+#include <cstdint>
+#include <cstdlib>
+
+#include "contest/text_file.h"
+#include "fuzz_input_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    (void)is_valid_utf8(bytes);
+    const Text text = decode_text_bytes(bytes);
+    const std::vector<Text> lines = split_text_lines(text);
+    std::size_t kept = 0;
+    for (const Text& line : lines) {
+        kept += line.size();
+        for (char16_t c : line)
+            if (c == u'\r' || c == u'\n') std::abort();  // a line end left inside a line
+    }
+    if (kept > text.size()) std::abort();
+
+    // The same bytes from a file, with a limit the input can be on either side of.
+    static FuzzInputFile file("text.txt");
+    const TextLines read = read_text_lines(file.write(data, size), 512);
+    if (read.ok() != (size <= 512)) std::abort();
+    if (read.ok() && read.lines != lines) std::abort();
+    return 0;
+}
