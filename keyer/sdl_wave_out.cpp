@@ -12,7 +12,9 @@ SdlWaveOut::SdlWaveOut(int lead_ms, int period_frames)
       period_frames_(std::clamp(period_frames, 16, 8192)),
       ring_(ring_samples, 0) {}
 
-SdlWaveOut::~SdlWaveOut() { close(); }
+SdlWaveOut::~SdlWaveOut() {
+    close();
+}
 
 std::uint16_t SdlWaveOut::open(std::function<void()> buffer_done) {
     if (device_ != 0) return 0;
@@ -53,10 +55,11 @@ std::uint16_t SdlWaveOut::open(std::function<void()> buffer_done) {
     buffer_done_ = std::move(buffer_done);
     write_count_.store(0);
     read_count_.store(0);
-    buffer_out_.store(false);
+    buffer_end_.store(no_buffer);
     stopping_.store(false);
     done_sem_ = SDL_CreateSemaphore(0);
-    notifier_ = done_sem_ ? SDL_CreateThread(&SdlWaveOut::completion_thread, "dw-keyer-done", this) : nullptr;
+    notifier_ = done_sem_ ? SDL_CreateThread(&SdlWaveOut::completion_thread, "dw-keyer-done", this)
+                          : nullptr;
     if (!notifier_) {
         last_error_ = SDL_GetError();
         SDL_CloseAudioDevice(dev);
@@ -80,16 +83,18 @@ void SdlWaveOut::write(const std::int16_t* samples, std::size_t count) {
     const std::size_t first = std::min(count, ring_samples - at);
     std::memcpy(ring_.data() + at, samples, first * sizeof(std::int16_t));
     std::memcpy(ring_.data(), samples + first, (count - first) * sizeof(std::int16_t));
-    buffer_out_.store(true, std::memory_order_release);
     write_count_.store(w + count, std::memory_order_release);
+    buffer_end_.store(w + count, std::memory_order_release);
     // A buffer shorter than the lead is done as soon as it is queued.
-    signal_done_if_within_lead(w + count, read_count_.load(std::memory_order_acquire));
+    signal_done_if_within_lead(read_count_.load(std::memory_order_acquire));
 }
 
-void SdlWaveOut::signal_done_if_within_lead(std::uint64_t written, std::uint64_t read) {
-    if (written - read > lead_samples_) return;
-    // Exactly one report per buffer, whether the writer or the callback gets here first.
-    if (!buffer_out_.exchange(false, std::memory_order_acq_rel)) return;
+void SdlWaveOut::signal_done_if_within_lead(std::uint64_t read) {
+    std::uint64_t end = buffer_end_.load(std::memory_order_acquire);
+    if (end == no_buffer || end - std::min(end, read) > lead_samples_) return;
+    // Exactly one report per buffer, whether the writer or the callback gets here
+    // first. Ends only grow, so a newer buffer written meanwhile makes this fail.
+    if (!buffer_end_.compare_exchange_strong(end, no_buffer, std::memory_order_acq_rel)) return;
     if (done_sem_) SDL_SemPost(done_sem_);
 }
 
@@ -111,7 +116,8 @@ void SdlWaveOut::feed(std::int16_t* out, std::size_t frames) {
             if (++l.pos == l.samples.size()) l.pos = 0;
         }
     }
-    signal_done_if_within_lead(w, r + n);
+    if (in_feed_) in_feed_();
+    signal_done_if_within_lead(r + n);
 }
 
 void SdlWaveOut::callback(void* self, std::uint8_t* stream, int len) {
@@ -138,7 +144,8 @@ void SdlWaveOut::close() {
         // Let the tail of the last character play rather than cut it off, but never
         // wait longer than what is queued should take.
         const auto queued_ms = static_cast<long>(samples_queued() * 1000 / sample_rate);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(queued_ms + 250);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(queued_ms + 250);
         while (samples_queued() > 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         SDL_CloseAudioDevice(device_);
@@ -159,7 +166,7 @@ void SdlWaveOut::close() {
         subsystem_up_ = false;
     }
     buffer_done_ = nullptr;
-    buffer_out_.store(false);
+    buffer_end_.store(no_buffer);
     // A later open starts from an empty ring.
     write_count_.store(0);
     read_count_.store(0);

@@ -24,7 +24,7 @@ struct SDL_semaphore;
 struct SDL_Thread;
 
 class SdlWaveOut final : public WaveOut {
-public:
+  public:
     static constexpr int sample_rate = 8000;
     static constexpr int default_lead_ms = 200;
     static constexpr int default_period_frames = 256;
@@ -50,25 +50,28 @@ public:
     // Samples the device has taken from the ring so far.
     std::uint64_t samples_played() const { return read_count_.load(std::memory_order_acquire); }
     // A buffer has been written and not yet reported done.
-    bool holds_buffer() const { return buffer_out_.load(std::memory_order_acquire); }
+    bool holds_buffer() const { return buffer_end_.load(std::memory_order_acquire) != no_buffer; }
     // Samples written and not yet played.
     std::size_t samples_queued() const;
 
     // The callback's work on one period, exposed for tests: fills `out` from the ring,
     // mixes the loop and reports a finished buffer.
     void feed(std::int16_t* out, std::size_t frames);
+    // Tests only: runs inside feed after the period was taken from the ring and before
+    // the buffer out is judged, so that a test can land a write exactly there.
+    void interleave_in_feed(std::function<void()> step) { in_feed_ = std::move(step); }
 
     // Ring size in samples: the slowest character plus the lead, with room to spare.
     static constexpr std::size_t ring_samples = std::size_t{1} << 17;
 
-private:
+  private:
     struct Loop {
         std::vector<std::int16_t> samples;
         std::size_t pos = 0;
     };
     static void callback(void* self, std::uint8_t* stream, int len);
     static int completion_thread(void* self);
-    void signal_done_if_within_lead(std::uint64_t written, std::uint64_t read);
+    void signal_done_if_within_lead(std::uint64_t read);
     void swap_loop(std::unique_ptr<Loop>& loop);
 
     const std::size_t lead_samples_;
@@ -81,8 +84,12 @@ private:
     std::vector<std::int16_t> ring_;
     std::atomic<std::uint64_t> write_count_{0};  // written by the main thread only
     std::atomic<std::uint64_t> read_count_{0};   // written by the callback only
-    // A buffer has been written and not yet reported done.
-    std::atomic<bool> buffer_out_{false};
+    // Where the buffer now out ends in the stream (the write count just after it),
+    // recorded when it is written; no_buffer once it has been reported done. The
+    // buffer is judged by its own end, never by a write count read earlier, which
+    // may belong to the buffer before it.
+    static constexpr std::uint64_t no_buffer = ~std::uint64_t{0};
+    std::atomic<std::uint64_t> buffer_end_{no_buffer};
 
     SDL_semaphore* done_sem_ = nullptr;
     SDL_Thread* notifier_ = nullptr;
@@ -90,6 +97,7 @@ private:
 
     // Swapped only with the callback locked out; freed on the main thread.
     std::unique_ptr<Loop> loop_;
+    std::function<void()> in_feed_;
 };
 
 // Adds b to a, held at the 16-bit limits.

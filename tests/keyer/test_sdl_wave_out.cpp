@@ -18,7 +18,8 @@ namespace {
 
 std::vector<std::int16_t> ramp(std::size_t n, int from = 1) {
     std::vector<std::int16_t> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::int16_t>((from + static_cast<int>(i)) % 30000 + 1);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<std::int16_t>((from + static_cast<int>(i)) % 30000 + 1);
     return v;
 }
 
@@ -30,7 +31,7 @@ std::vector<std::int16_t> feed(SdlWaveOut& out, std::size_t frames) {
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         setenv(name, value.c_str(), 1);
@@ -43,7 +44,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -114,6 +115,48 @@ TEST(SdlRing, ABufferIsDoneOnceNoMoreThanTheLeadIsQueued) {
     }
 }
 
+TEST(SdlRing, ABufferWrittenWhileThePeriodIsTakenIsJudgedByItsOwnEnd) {
+    // The keyer writes the next character as soon as the last is reported, on its own
+    // thread, so a write can land while the device thread is inside a period. The new
+    // buffer must then still be held until its own samples are within the lead.
+    struct Case {
+        int lead_ms;
+        std::size_t first, second;
+        std::size_t periods;  // of 256 frames, from the one the write landed in
+    };
+    const Case cases[] = {
+        {0, 256, 1000, 5},     // no lead: the landing period, then all 1000 samples
+        {200, 100, 4000, 11},  // the landing period, then 4000 - 10 * 256 = 1440 <= 1600
+        {40, 2000, 700, 3},    // the landing period plays the first one's tail; 700 - 512 <= 320
+    };
+    for (const Case& c : cases) {
+        SdlWaveOut out(c.lead_ms);
+        const auto a = ramp(c.first), b = ramp(c.second, 9000);
+        out.write(a.data(), a.size());
+        while (out.holds_buffer()) feed(out, 256);
+        // The next buffer lands inside the period that takes the first one's tail.
+        bool landed = false;
+        out.interleave_in_feed([&] {
+            if (landed) return;
+            landed = true;
+            out.write(b.data(), b.size());
+        });
+        std::size_t periods = 0;
+        const std::uint64_t end_of_second = c.first + c.second;
+        do {
+            feed(out, 256);
+            ++periods;
+            if (!out.holds_buffer()) {
+                EXPECT_LE(end_of_second - out.samples_played(),
+                          static_cast<std::uint64_t>(c.lead_ms) * 8)
+                    << "reported with more than the lead still queued";
+            }
+        } while (out.holds_buffer() && periods < 1000);
+        ASSERT_TRUE(landed);
+        EXPECT_EQ(periods, c.periods) << c.lead_ms << " ms, " << c.first << " + " << c.second;
+    }
+}
+
 TEST(SdlRing, TheLoopIsMixedInAndHeldAtTheLimits) {
     SdlWaveOut out;
     const std::vector<std::int16_t> keyed = {30000, -30000, 100, -100, 32767, 0, 0};
@@ -157,8 +200,7 @@ struct DiskRun {
 // Sends `text` through the keyer and the real SDL layer on the disk driver.
 DiskRun send_to_disk(const Text& text, int wpm, const std::string& name) {
     DiskRun run;
-    run.file = (std::filesystem::temp_directory_path() /
-                (std::to_string(::getpid()) + "_" + name))
+    run.file = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name))
                    .string();
     std::filesystem::remove(run.file);
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -210,8 +252,8 @@ TEST(SdlDevice, DiskCaptureIsTheRenderedCharactersBackToBack) {
     std::vector<std::int16_t> joined;
     for (const auto& r : run.rendered) joined.insert(joined.end(), r.begin(), r.end());
     const auto first_sound = [](const std::vector<std::int16_t>& s) {
-        return static_cast<std::size_t>(std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; }) -
-                                        s.begin());
+        return static_cast<std::size_t>(
+            std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; }) - s.begin());
     };
     const std::size_t cap0 = first_sound(run.capture), ren0 = first_sound(joined);
     ASSERT_LT(cap0, run.capture.size());
