@@ -15,10 +15,12 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -32,6 +34,11 @@
 #include "tests/keyer/stream_joins.h"
 
 namespace {
+
+// The speeds a station can be heard at: one below the slowest setting to one above
+// the fastest.
+constexpr int min_wpm = 4;
+constexpr int max_wpm = 76;
 
 struct NoRobot final : RobotText {
     void append_robot_text(std::u16string_view) override {}
@@ -59,25 +66,35 @@ double cpu_seconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-std::vector<int> parse_list(const char* s) {
+// A whole number within [low, high], or nothing: the bench refuses what it cannot use
+// (a speed of 0 would divide by zero) rather than run on a made-up value.
+std::optional<int> parse_number(const std::string& item, int low, int high) {
+    if (item.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(item.c_str(), &end, 10);
+    if (errno != 0 || *end != 0 || v < low || v > high) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// A comma-separated list of such numbers; nothing when any item is bad or none is given.
+std::optional<std::vector<int>> parse_list(const std::string& s, int low, int high) {
     std::vector<int> v;
-    std::string item;
-    for (const char* p = s;; ++p) {
-        if (*p == ',' || *p == 0) {
-            if (!item.empty()) v.push_back(std::atoi(item.c_str()));
-            item.clear();
-            if (*p == 0) break;
-        } else {
-            item += *p;
-        }
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = s.find(',', from);
+        const auto n = parse_number(s.substr(from, comma - from), low, high);
+        if (!n) return std::nullopt;
+        v.push_back(*n);
+        if (comma == std::string::npos) return v;
+        from = comma + 1;
     }
-    return v;
 }
 
 void run(int chars, int wpm, int stall_ms, int lead_ms) {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("dashwren_keyer_gaps_" + std::to_string(getpid()) + ".raw"))
-            .string();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("dashwren_keyer_gaps_" + std::to_string(getpid()) + ".raw"))
+                                 .string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
 
@@ -92,7 +109,8 @@ void run(int chars, int wpm, int stall_ms, int lead_ms) {
     keyer.volume_position = 3;
     keyer.build_sine_table();
     if (const std::uint16_t code = keyer.open_audio(); code != 0) {
-        std::printf("cannot open the disk driver (code %u): %s\n", code, device.last_error().c_str());
+        std::printf("cannot open the disk driver (code %u): %s\n", code,
+                    device.last_error().c_str());
         return;
     }
     const Text text = practice_text(chars);
@@ -108,8 +126,9 @@ void run(int chars, int wpm, int stall_ms, int lead_ms) {
     QTimer staller;
     if (stall_ms > 0) {
         staller.setInterval(700);
-        QObject::connect(&staller, &QTimer::timeout,
-                         [stall_ms] { std::this_thread::sleep_for(std::chrono::milliseconds(stall_ms)); });
+        QObject::connect(&staller, &QTimer::timeout, [stall_ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(stall_ms));
+        });
         staller.start();
     }
     const double cpu0 = cpu_seconds();
@@ -129,12 +148,15 @@ void run(int chars, int wpm, int stall_ms, int lead_ms) {
     const long median = added.empty() ? 0 : added[added.size() / 2];
     const long largest = added.empty() ? 0 : added.back();
     const long smallest = added.empty() ? 0 : added.front();
-    const long joins_with_gap = std::count_if(added.begin(), added.end(), [](long a) { return a != 0; });
+    const long joins_with_gap =
+        std::count_if(added.begin(), added.end(), [](long a) { return a != 0; });
     const double audio_minutes = static_cast<double>(total) / 8000.0 / 60.0;
-    std::printf("%4d wpm  stall %4d ms  lead %3d ms  chars %4d  joins %4zu  added median %5ld  max %6ld  "
-                "min %3ld  joins with gap %4ld  tones differing %d  missing %d  CPU s per audio minute %.3f\n",
-                wpm, stall_ms, lead_ms, chars, added.size(), median, largest, smallest, joins_with_gap,
-                j.tones_differing, j.characters_wanted - j.characters_found, cpu / audio_minutes);
+    std::printf(
+        "%4d wpm  stall %4d ms  lead %3d ms  chars %4d  joins %4zu  added median %5ld  max %6ld  "
+        "min %3ld  joins with gap %4ld  tones differing %d  missing %d  CPU s per audio minute "
+        "%.3f\n",
+        wpm, stall_ms, lead_ms, chars, added.size(), median, largest, smallest, joins_with_gap,
+        j.tones_differing, j.characters_wanted - j.characters_found, cpu / audio_minutes);
     std::fflush(stdout);
 }
 
@@ -145,15 +167,38 @@ int main(int argc, char** argv) {
     int chars = 500, lead = SdlWaveOut::default_lead_ms;
     std::vector<int> speeds = {20, 40}, stalls = {0, 50, 120};
     bool custom = false;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    const auto refuse = [](const std::string& opt, const std::string& value, const char* rule) {
+        std::fprintf(stderr, "keyer_gaps: %s '%s' is not %s\n", opt.c_str(), value.c_str(), rule);
+        return 2;
+    };
+    for (int i = 1; i < argc; i += 2) {
         const std::string opt = argv[i];
-        if (opt == "--chars") chars = std::atoi(argv[i + 1]);
-        else if (opt == "--wpm") speeds = parse_list(argv[i + 1]);
-        else if (opt == "--stall") stalls = parse_list(argv[i + 1]);
-        else if (opt == "--lead") lead = std::atoi(argv[i + 1]), custom = true;
-        else {
-            std::fprintf(stderr, "unknown option %s\n", opt.c_str());
+        if (opt != "--chars" && opt != "--wpm" && opt != "--stall" && opt != "--lead") {
+            std::fprintf(stderr, "keyer_gaps: unknown option %s\n", opt.c_str());
             return 2;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "keyer_gaps: %s needs a value\n", opt.c_str());
+            return 2;
+        }
+        const std::string value = argv[i + 1];
+        if (opt == "--chars") {
+            const auto n = parse_number(value, 1, 100000);
+            if (!n) return refuse(opt, value, "a count of characters from 1 to 100000");
+            chars = *n;
+        } else if (opt == "--wpm") {
+            const auto v = parse_list(value, min_wpm, max_wpm);
+            if (!v) return refuse(opt, value, "a list of speeds from 4 to 76 wpm");
+            speeds = *v;
+        } else if (opt == "--stall") {
+            const auto v = parse_list(value, 0, 10000);
+            if (!v) return refuse(opt, value, "a list of stalls from 0 to 10000 ms");
+            stalls = *v;
+        } else {
+            const auto n = parse_number(value, 0, 2000);
+            if (!n) return refuse(opt, value, "a lead from 0 to 2000 ms");
+            lead = *n;
+            custom = true;
         }
     }
     std::printf("keyer joins on SDL's disk driver, 8000 samples/s, callback period %d frames\n",
