@@ -33,8 +33,12 @@ void feed_spin_box(QWidget* parent, const QLineEdit* edit, QSpinBox* spin) {
 
 }  // namespace
 
-Keyer& TCWFM::keyer() { return keyer_parts_->keyer; }
-const Keyer& TCWFM::keyer_state() const { return keyer_parts_->keyer; }
+Keyer& TCWFM::keyer() {
+    return keyer_parts_->keyer;
+}
+const Keyer& TCWFM::keyer_state() const {
+    return keyer_parts_->keyer;
+}
 
 void TCWFM::connect_keyer_controls() {
     keyer_parts_ = std::make_unique<KeyerParts>(random_, robot_relay_);
@@ -90,10 +94,12 @@ void TCWFM::open_keyer_audio() {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                     QStringLiteral("Error opening waveform audio!\r\n") +
                         QString::fromLatin1(wave_error_text(code).data(),
-                                          static_cast<qsizetype>(wave_error_text(code).size())),
+                                            static_cast<qsizetype>(wave_error_text(code).size())),
                     QMessageBox::Ok, this);
-    // The audio layer's own words, for whoever needs to find out why.
+    // The audio layer's own words say what to mend (a missing folder, a busy card),
+    // so they stand in the box itself, under the standard two lines.
     const std::string why = keyer_parts_->device.last_error();
-    if (!why.empty()) box.setDetailedText(QString::fromStdString(why));
+    if (!why.empty())
+        box.setInformativeText(QStringLiteral("Reason: ") + QString::fromStdString(why));
     box.exec();
 }

@@ -21,11 +21,14 @@ class ModalCloser {
     void answer_with(QMessageBox::StandardButton button) { button_ = button; }
     const QStringList& texts() const { return texts_; }
     const QStringList& titles() const { return titles_; }
+    // The text under the main text of each box (empty when it has none).
+    const QStringList& informative_texts() const { return informative_; }
     const QList<QMessageBox::Icon>& icons() const { return icons_; }
     // The standard buttons each box offered.
     const QList<QMessageBox::StandardButtons>& buttons() const { return buttons_; }
     void clear() {
         texts_.clear();
+        informative_.clear();
         titles_.clear();
         icons_.clear();
         buttons_.clear();
@@ -37,6 +40,7 @@ class ModalCloser {
             auto* box = qobject_cast<QMessageBox*>(w);
             if (!box || !box->isVisible()) continue;
             texts_ << box->text();
+            informative_ << box->informativeText();
             titles_ << box->windowTitle();
             icons_ << box->icon();
             buttons_ << box->standardButtons();
@@ -52,6 +56,7 @@ class ModalCloser {
     QTimer timer_;
     QMessageBox::StandardButton button_;
     QStringList texts_;
+    QStringList informative_;
     QStringList titles_;
     QList<QMessageBox::Icon> icons_;
     QList<QMessageBox::StandardButtons> buttons_;

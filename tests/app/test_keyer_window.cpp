@@ -26,7 +26,7 @@
 namespace {
 
 class KeyerWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { open_window(); }
     void TearDown() override {
         ModalCloser closer;
@@ -47,7 +47,7 @@ protected:
 
 // Sets an environment variable until the end of the scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const QByteArray& value) : name_(name) {
         if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
         qputenv(name, value);
@@ -60,15 +60,15 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<QByteArray> old_;
 };
 
 struct TypedCase {
     const char* typed;
-    int value;          // what the hidden spin box then holds
-    bool refused;       // the standard invalid-number box comes up
+    int value;     // what the hidden spin box then holds
+    bool refused;  // the standard invalid-number box comes up
 };
 
 }  // namespace
@@ -88,9 +88,9 @@ TEST_F(KeyerWindow, StartUpLeavesTheKeyerReady) {
 
 TEST_F(KeyerWindow, TypedSpeedIsHeldToItsRangeOrRefused) {
     const TypedCase cases[] = {
-        {"30", 30, false}, {"5", 5, false},   {"4", 5, false},   {"0", 5, false},
-        {"-12", 5, false}, {"75", 75, false}, {"76", 75, false}, {"400", 75, false},
-        {"33", 33, false}, {"abc", 33, true}, {"", 33, true},    {"2.5", 33, true},
+        {"30", 30, false}, {"5", 5, false},           {"4", 5, false},   {"0", 5, false},
+        {"-12", 5, false}, {"75", 75, false},         {"76", 75, false}, {"400", 75, false},
+        {"33", 33, false}, {"abc", 33, true},         {"", 33, true},    {"2.5", 33, true},
         {"12a", 33, true}, {"99999999999", 33, true}, {"18", 18, false},
     };
     for (const TypedCase& c : cases) {
@@ -98,10 +98,12 @@ TEST_F(KeyerWindow, TypedSpeedIsHeldToItsRangeOrRefused) {
         ui().Edit1->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(ui().seSpeed->value(), c.value) << c.typed;
         EXPECT_EQ(keyer().dot_samples, 9600 / c.value) << c.typed;
-        EXPECT_EQ(ui().Edit1->text(), QString::fromLatin1(c.typed)) << "the box shows what was typed";
+        EXPECT_EQ(ui().Edit1->text(), QString::fromLatin1(c.typed))
+            << "the box shows what was typed";
         if (c.refused) {
             ASSERT_EQ(closer.texts().size(), 1) << c.typed;
-            EXPECT_EQ(closer.texts()[0], QStringLiteral("'%1' is not a valid integer value").arg(c.typed));
+            EXPECT_EQ(closer.texts()[0],
+                      QStringLiteral("'%1' is not a valid integer value").arg(c.typed));
         } else {
             EXPECT_TRUE(closer.texts().isEmpty()) << c.typed;
         }
@@ -110,9 +112,9 @@ TEST_F(KeyerWindow, TypedSpeedIsHeldToItsRangeOrRefused) {
 
 TEST_F(KeyerWindow, TypedPitchIsHeldToItsRangeOrRefused) {
     const TypedCase cases[] = {
-        {"650", 650, false}, {"705", 705, false}, {"599", 600, false}, {"0", 600, false},
-        {"901", 900, false}, {"5000", 900, false}, {"x", 900, true},   {"", 900, true},
-        {"750", 750, false},
+        {"650", 650, false}, {"705", 705, false}, {"599", 600, false},
+        {"0", 600, false},   {"901", 900, false}, {"5000", 900, false},
+        {"x", 900, true},    {"", 900, true},     {"750", 750, false},
     };
     for (const TypedCase& c : cases) {
         ModalCloser closer;
@@ -164,7 +166,8 @@ TEST_F(KeyerWindow, SpacingAndVolume) {
         ui().tbVolume->setValue(v);
         EXPECT_EQ(keyer().volume_position, v);
         bool drawn = false;
-        for (int r = 0; r < 8; ++r) drawn |= keyer().tone_level() == static_cast<long double>(v) / (r + 8);
+        for (int r = 0; r < 8; ++r)
+            drawn |= keyer().tone_level() == static_cast<long double>(v) / (r + 8);
         EXPECT_TRUE(drawn) << v;
         const auto& t = keyer().sine_table();
         EXPECT_EQ(*std::max_element(t.begin(), t.end()) == 0, v == 0) << v;
@@ -177,7 +180,8 @@ TEST(KeyerWindowWithoutSound, TheOpenFailureIsReportedAndTuneDisabled) {
     auto w = std::make_unique<TCWFM>();
     bool warned = false;
     for (int i = 0; i < closer.texts().size(); ++i)
-        if (closer.texts()[i] == QStringLiteral("Error opening waveform audio!\r\nno device driver present") &&
+        if (closer.texts()[i] ==
+                QStringLiteral("Error opening waveform audio!\r\nno device driver present") &&
             closer.titles()[i] == QStringLiteral("Warning"))
             warned = true;
     EXPECT_TRUE(warned) << closer.texts().join(QStringLiteral(" | ")).toStdString();
@@ -186,6 +190,23 @@ TEST(KeyerWindowWithoutSound, TheOpenFailureIsReportedAndTuneDisabled) {
     // Closing still works: the wait for the keyer returns without a device.
     w->close();
     EXPECT_FALSE(w->keyer_state().key_down);
+}
+
+TEST(KeyerWindowWithoutSound, TheBoxSaysWhyTheDeviceWouldNotOpen) {
+    // The disk driver cannot create its file in a folder that does not exist.
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent/dir/cap.raw");
+    ModalCloser closer;
+    auto w = std::make_unique<TCWFM>();
+    const qsizetype at = closer.texts().indexOf(
+        QStringLiteral("Error opening waveform audio!\r\nunspecified error"));
+    ASSERT_GE(at, 0) << closer.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(closer.titles()[at], QStringLiteral("Warning"));
+    EXPECT_TRUE(closer.informative_texts()[at].contains(
+        QStringLiteral("Couldn't open /nonexistent/dir/cap.raw")))
+        << closer.informative_texts()[at].toStdString();
+    EXPECT_FALSE(w->form()->Tune->isEnabled());
+    w->close();
 }
 
 TEST(QtEventPump, PostsFromAnotherThreadRunOnTheMainThreadInOrder) {
