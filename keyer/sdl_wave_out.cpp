@@ -7,9 +7,10 @@
 #include <cstring>
 #include <thread>
 
-SdlWaveOut::SdlWaveOut(int lead_ms, int period_frames)
+SdlWaveOut::SdlWaveOut(int lead_ms, int period_frames, int idle_close_ms)
     : lead_samples_(static_cast<std::size_t>(std::max(0, lead_ms)) * sample_rate / 1000),
       period_frames_(std::clamp(period_frames, 16, 8192)),
+      idle_close_ms_(std::max(1, idle_close_ms)),
       ring_(ring_samples, 0) {}
 
 SdlWaveOut::~SdlWaveOut() {
@@ -17,17 +18,58 @@ SdlWaveOut::~SdlWaveOut() {
 }
 
 std::uint16_t SdlWaveOut::open(std::function<void()> buffer_done) {
-    if (device_ != 0) return 0;
+    if (subsystem_up_) return 0;
     last_error_.clear();
     // SDL would otherwise take over SIGINT and SIGTERM and turn them into quit events
     // that nobody here reads, so the program could no longer be stopped from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // The events subsystem carries the device-lost and device-added reports.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         last_error_ = SDL_GetError();
         return 6;
     }
-    subsystem_up_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    keep_open_ = driver && std::strcmp(driver, "disk") == 0;
 
+    write_count_.store(0);
+    read_count_.store(0);
+    buffer_end_.store(no_buffer);
+    dones_.store(0);
+    removed_.store(false);
+    added_.store(false);
+    lost_.store(false);
+    {
+        std::lock_guard lock(device_mutex_);
+        if (const std::uint16_t code = open_device(); code != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+            return code;
+        }
+    }
+    buffer_done_ = std::move(buffer_done);
+    stopping_.store(false);
+    wake_ = SDL_CreateSemaphore(0);
+    service_ = wake_ ? SDL_CreateThread(&SdlWaveOut::service_thread, "dw-sound", this) : nullptr;
+    if (!service_) {
+        last_error_ = SDL_GetError();
+        {
+            std::lock_guard lock(device_mutex_);
+            close_device();
+        }
+        if (wake_) SDL_DestroySemaphore(wake_);
+        wake_ = nullptr;
+        buffer_done_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+        return 7;
+    }
+    subsystem_up_ = true;
+    // Nobody reads SDL's event queue: the reports of the devices found at start-up
+    // are dropped, and later ones are seen by the watch as they are raised.
+    SDL_FlushEvents(SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED);
+    SDL_AddEventWatch(&SdlWaveOut::watch_events, this);
+    return 0;
+}
+
+std::uint16_t SdlWaveOut::open_device() {
     SDL_AudioSpec want{};
     want.freq = sample_rate;
     want.format = AUDIO_S16SYS;
@@ -45,36 +87,54 @@ std::uint16_t SdlWaveOut::open(std::function<void()> buffer_done) {
         std::string lower = last_error_;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_up_ = false;
         if (devices == 0) return 6;
         if (lower.find("busy") != std::string::npos) return 4;
         return 1;
     }
-
-    buffer_done_ = std::move(buffer_done);
-    write_count_.store(0);
-    read_count_.store(0);
-    buffer_end_.store(no_buffer);
-    stopping_.store(false);
-    done_sem_ = SDL_CreateSemaphore(0);
-    notifier_ = done_sem_ ? SDL_CreateThread(&SdlWaveOut::completion_thread, "dw-keyer-done", this)
-                          : nullptr;
-    if (!notifier_) {
-        last_error_ = SDL_GetError();
-        SDL_CloseAudioDevice(dev);
-        if (done_sem_) SDL_DestroySemaphore(done_sem_);
-        done_sem_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_up_ = false;
-        return 7;
-    }
+    // Nothing plays while the device was closed, so whatever the ring still held
+    // (a device lost mid-text) is dropped: the next buffer starts a fresh stream.
+    read_count_.store(write_count_.load(std::memory_order_acquire), std::memory_order_release);
     device_ = dev;
+    device_id_.store(dev, std::memory_order_release);
     SDL_PauseAudioDevice(device_, 0);
     return 0;
 }
 
+void SdlWaveOut::close_device() {
+    if (device_ == 0) return;
+    device_id_.store(0, std::memory_order_release);
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+bool SdlWaveOut::ensure_device() {
+    if (!subsystem_up_) return false;  // the ring alone, worked by hand in tests
+    if (lost_.load(std::memory_order_acquire)) return false;
+    if (device_ != 0) return true;
+    if (open_device() == 0) {
+        // The service thread sleeps without a time limit while no device runs; it has
+        // to look in again to close this one once it is idle.
+        if (wake_) SDL_SemPost(wake_);
+        return true;
+    }
+    // The default device went away while we were idle.
+    mark_lost();
+    return false;
+}
+
+void SdlWaveOut::mark_lost() {
+    if (lost_.exchange(true, std::memory_order_acq_rel)) return;
+    if (device_change_) device_change_(false);
+}
+
 void SdlWaveOut::write(const std::int16_t* samples, std::size_t count) {
+    std::lock_guard lock(device_mutex_);
+    if (subsystem_up_ && !ensure_device()) {
+        // No device to play on: the buffer counts as played at once.
+        buffer_end_.store(write_count_.load(std::memory_order_relaxed), std::memory_order_release);
+        report_done_now();
+        return;
+    }
     const std::uint64_t w = write_count_.load(std::memory_order_relaxed);
     const std::uint64_t r = read_count_.load(std::memory_order_acquire);
     const std::size_t room = ring_samples - static_cast<std::size_t>(w - r);
@@ -95,7 +155,17 @@ void SdlWaveOut::signal_done_if_within_lead(std::uint64_t read) {
     // Exactly one report per buffer, whether the writer or the callback gets here
     // first. Ends only grow, so a newer buffer written meanwhile makes this fail.
     if (!buffer_end_.compare_exchange_strong(end, no_buffer, std::memory_order_acq_rel)) return;
-    if (done_sem_) SDL_SemPost(done_sem_);
+    dones_.fetch_add(1, std::memory_order_acq_rel);
+    if (wake_) SDL_SemPost(wake_);
+}
+
+void SdlWaveOut::report_done_now() {
+    std::uint64_t end = buffer_end_.load(std::memory_order_acquire);
+    if (end == no_buffer ||
+        !buffer_end_.compare_exchange_strong(end, no_buffer, std::memory_order_acq_rel))
+        return;
+    dones_.fetch_add(1, std::memory_order_acq_rel);
+    if (wake_) SDL_SemPost(wake_);
 }
 
 void SdlWaveOut::feed(std::int16_t* out, std::size_t frames) {
@@ -125,12 +195,74 @@ void SdlWaveOut::callback(void* self, std::uint8_t* stream, int len) {
                                          static_cast<std::size_t>(len) / sizeof(std::int16_t));
 }
 
-int SdlWaveOut::completion_thread(void* self) {
+int SdlWaveOut::watch_events(void* self, SDL_Event* event) {
+    // Runs on whichever thread reports the change (SDL's audio or hot-plug thread):
+    // it only notes the change for the service thread.
     auto* me = static_cast<SdlWaveOut*>(self);
+    const SDL_AudioDeviceEvent& e = event->adevice;
+    if (event->type == SDL_AUDIODEVICEREMOVED && e.iscapture == 0 &&
+        e.which == me->device_id_.load(std::memory_order_acquire) && e.which != 0) {
+        me->lost_.store(true, std::memory_order_release);
+        me->removed_.store(true, std::memory_order_release);
+        // The buffer out will not be played: the keyer may go on at once.
+        me->report_done_now();
+        SDL_SemPost(me->wake_);
+    } else if (event->type == SDL_AUDIODEVICEADDED && e.iscapture == 0) {
+        me->added_.store(true, std::memory_order_release);
+        SDL_SemPost(me->wake_);
+    }
+    return 1;
+}
+
+int SdlWaveOut::service_thread(void* self) {
+    static_cast<SdlWaveOut*>(self)->serve();
+    return 0;
+}
+
+bool SdlWaveOut::idle() const {
+    return write_count_.load(std::memory_order_acquire) ==
+               read_count_.load(std::memory_order_acquire) &&
+           buffer_end_.load(std::memory_order_acquire) == no_buffer &&
+           (!loop_ || loop_->samples.empty());
+}
+
+void SdlWaveOut::serve() {
     for (;;) {
-        SDL_SemWait(me->done_sem_);
-        if (me->stopping_.load(std::memory_order_acquire)) return 0;
-        if (me->buffer_done_) me->buffer_done_();
+        // While a device runs the thread looks in now and then to close it once idle;
+        // with the device closed it sleeps until there is work.
+        const bool timed = device_id_.load(std::memory_order_acquire) != 0 && !keep_open_;
+        const bool timed_out =
+            timed ? SDL_SemWaitTimeout(wake_, static_cast<Uint32>(idle_close_ms_)) ==
+                        SDL_MUTEX_TIMEDOUT
+                  : (SDL_SemWait(wake_), false);
+        if (stopping_.load(std::memory_order_acquire)) return;
+        for (int n = dones_.exchange(0, std::memory_order_acq_rel); n > 0; --n)
+            if (buffer_done_) buffer_done_();
+        const bool removed = removed_.exchange(false, std::memory_order_acq_rel);
+        const bool added = added_.exchange(false, std::memory_order_acq_rel);
+        if (removed) {
+            if (device_change_) device_change_(false);
+            std::lock_guard lock(device_mutex_);
+            close_device();
+        }
+        if (added) {
+            bool back = false;
+            {
+                std::lock_guard lock(device_mutex_);
+                if (lost_.load(std::memory_order_acquire) && open_device() == 0) {
+                    lost_.store(false, std::memory_order_release);
+                    back = true;
+                }
+            }
+            if (back && device_change_) device_change_(true);
+        }
+        // Nobody reads SDL's queue; the reports the watch has seen are dropped from it.
+        if (removed || added) SDL_FlushEvents(SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED);
+        if (timed_out) {
+            std::lock_guard lock(device_mutex_);
+            // Looked at again under the lock: a write may have come in meanwhile.
+            if (idle()) close_device();
+        }
     }
 }
 
@@ -140,39 +272,42 @@ std::size_t SdlWaveOut::samples_queued() const {
 }
 
 void SdlWaveOut::close() {
-    if (device_ != 0) {
-        // Let the tail of the last character play rather than cut it off, but never
-        // wait longer than what is queued should take.
+    if (!subsystem_up_) return;
+    // Let the tail of the last character play rather than cut it off, but never
+    // wait longer than what is queued should take.
+    if (device_running()) {
         const auto queued_ms = static_cast<long>(samples_queued() * 1000 / sample_rate);
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(queued_ms + 250);
-        while (samples_queued() > 0 && std::chrono::steady_clock::now() < deadline)
+        while (samples_queued() > 0 && device_running() &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
     }
-    if (notifier_) {
-        stopping_.store(true, std::memory_order_release);
-        SDL_SemPost(done_sem_);
-        SDL_WaitThread(notifier_, nullptr);
-        notifier_ = nullptr;
+    SDL_DelEventWatch(&SdlWaveOut::watch_events, this);
+    stopping_.store(true, std::memory_order_release);
+    SDL_SemPost(wake_);
+    SDL_WaitThread(service_, nullptr);
+    service_ = nullptr;
+    {
+        std::lock_guard lock(device_mutex_);
+        close_device();
     }
-    if (done_sem_) {
-        SDL_DestroySemaphore(done_sem_);
-        done_sem_ = nullptr;
-    }
-    if (subsystem_up_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_up_ = false;
-    }
+    SDL_DestroySemaphore(wake_);
+    wake_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    subsystem_up_ = false;
     buffer_done_ = nullptr;
     buffer_end_.store(no_buffer);
+    lost_.store(false);
     // A later open starts from an empty ring.
     write_count_.store(0);
     read_count_.store(0);
 }
 
 void SdlWaveOut::swap_loop(std::unique_ptr<Loop>& loop) {
+    std::lock_guard lock(device_mutex_);
+    // A loop needs the device running; stopping one does not.
+    if (loop && !loop->samples.empty()) ensure_device();
     if (device_ != 0) SDL_LockAudioDevice(device_);
     loop_.swap(loop);
     if (device_ != 0) SDL_UnlockAudioDevice(device_);

@@ -10,11 +10,23 @@
 // callback period plus the longest the main thread may be busy elsewhere.
 //
 // The callback never waits, allocates or renders: it copies, mixes and, when a buffer
-// is done, wakes the layer's own completion thread, which calls buffer_done.
+// is done, wakes the layer's own service thread, which calls buffer_done.
+//
+// An open SDL device wakes its thread every period even when paused, so once nothing
+// has sounded for a while (ring empty, no buffer out, no loop) the service thread
+// closes the device; the next buffer or loop opens it again, which may delay the
+// first character of a text by the time an open takes, never a later one. The disk
+// driver is left open: reopening it would start its file afresh.
+//
+// A device that goes away while open (unplugged, or the disk driver's file failing)
+// is closed; until one can be opened again every buffer counts as played the moment
+// it is written, so no text and no wait for the keyer hangs on it. When SDL reports a
+// new output device the layer tries the default device again.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,14 +34,17 @@
 
 struct SDL_semaphore;
 struct SDL_Thread;
+union SDL_Event;
 
 class SdlWaveOut final : public WaveOut {
   public:
     static constexpr int sample_rate = 8000;
     static constexpr int default_lead_ms = 200;
     static constexpr int default_period_frames = 256;
+    static constexpr int default_idle_close_ms = 1500;
 
-    explicit SdlWaveOut(int lead_ms = default_lead_ms, int period_frames = default_period_frames);
+    explicit SdlWaveOut(int lead_ms = default_lead_ms, int period_frames = default_period_frames,
+                        int idle_close_ms = default_idle_close_ms);
     ~SdlWaveOut() override;
     SdlWaveOut(const SdlWaveOut&) = delete;
     SdlWaveOut& operator=(const SdlWaveOut&) = delete;
@@ -37,6 +52,11 @@ class SdlWaveOut final : public WaveOut {
     // 0, or 6 ("no device driver present") when SDL has no audio driver or device,
     // 4 when the device is busy, 1 for any other refusal; last_error() keeps SDL's words.
     std::uint16_t open(std::function<void()> buffer_done) override;
+    // Told, on the layer's own thread, when the device is lost (false) and when one
+    // could be opened again (true). Set before open.
+    void on_device_change(std::function<void(bool present)> changed) {
+        device_change_ = std::move(changed);
+    }
     // Copies the samples; a buffer larger than the ring's free room is cut to fit.
     void write(const std::int16_t* samples, std::size_t count) override;
     // Lets what is queued play out (bounded by its own length), then closes.
@@ -46,7 +66,12 @@ class SdlWaveOut final : public WaveOut {
     void play_loop(std::vector<std::int16_t> samples) override;
     void stop_loop() override;
 
-    bool is_open() const { return device_ != 0; }
+    // Open, from open() to close(), whether or not the device itself is running now.
+    bool is_open() const { return subsystem_up_; }
+    // The SDL device is open and playing (it is closed while idle and while lost).
+    bool device_running() const { return device_id_.load(std::memory_order_acquire) != 0; }
+    // The device went away and none could be opened since.
+    bool device_lost() const { return lost_.load(std::memory_order_acquire); }
     // Samples the device has taken from the ring so far.
     std::uint64_t samples_played() const { return read_count_.load(std::memory_order_acquire); }
     // A buffer has been written and not yet reported done.
@@ -70,16 +95,40 @@ class SdlWaveOut final : public WaveOut {
         std::size_t pos = 0;
     };
     static void callback(void* self, std::uint8_t* stream, int len);
-    static int completion_thread(void* self);
+    static int service_thread(void* self);
+    static int watch_events(void* self, SDL_Event* event);
+    void serve();
     void signal_done_if_within_lead(std::uint64_t read);
+    void report_done_now();
     void swap_loop(std::unique_ptr<Loop>& loop);
+    // With device_mutex_ held: opens SDL's default device, or closes it.
+    std::uint16_t open_device();
+    void close_device();
+    // With device_mutex_ held: opens the device for a buffer or a loop, unless it
+    // runs already or is lost; false when there is no device to play on.
+    bool ensure_device();
+    void mark_lost();
+    bool idle() const;
 
     const std::size_t lead_samples_;
     const int period_frames_;
+    const int idle_close_ms_;
+    // Opening, closing and the device handle belong to whoever holds this: the main
+    // thread (write, loops, close) or the service thread (idle close, loss, return).
+    // The device callback never takes it.
+    std::mutex device_mutex_;
     std::uint32_t device_ = 0;
+    std::atomic<std::uint32_t> device_id_{0};  // device_, for the event watch
+    bool keep_open_ = false;                   // a driver that must not be closed when idle
     bool subsystem_up_ = false;
     std::string last_error_;
     std::function<void()> buffer_done_;
+    std::function<void(bool)> device_change_;
+    std::atomic<bool> lost_{false};
+    // Work for the service thread, set by the callback or the event watch.
+    std::atomic<int> dones_{0};
+    std::atomic<bool> removed_{false};
+    std::atomic<bool> added_{false};
 
     std::vector<std::int16_t> ring_;
     std::atomic<std::uint64_t> write_count_{0};  // written by the main thread only
@@ -91,8 +140,8 @@ class SdlWaveOut final : public WaveOut {
     static constexpr std::uint64_t no_buffer = ~std::uint64_t{0};
     std::atomic<std::uint64_t> buffer_end_{no_buffer};
 
-    SDL_semaphore* done_sem_ = nullptr;
-    SDL_Thread* notifier_ = nullptr;
+    SDL_semaphore* wake_ = nullptr;
+    SDL_Thread* service_ = nullptr;
     std::atomic<bool> stopping_{false};
 
     // Swapped only with the callback locked out; freed on the main thread.

@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "keyer/sdl_wave_out.h"
@@ -312,4 +315,168 @@ TEST(SdlDevice, TheLoopPlaysOnTheDiskDriverWithoutAText) {
     EXPECT_EQ(i % 256, 0u) << "the loop stops at the edge of a device period";
     for (; i < capture.size(); ++i) ASSERT_EQ(capture[i], 0) << i;
     std::filesystem::remove(path);
+}
+
+namespace {
+
+// Waits, without asserting any time, until `done` holds or a generous limit passes.
+template <class Done>
+bool wait_until(Done done, int limit_ms = 20000) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// What a layer reported on its own thread.
+struct Reports {
+    std::atomic<int> done{0};
+    std::atomic<std::uint64_t> played_at_first_done{0};
+    std::mutex mutex;
+    std::vector<bool> changes;  // false: lost, true: back
+    std::vector<bool> seen() {
+        std::lock_guard lock(mutex);
+        return changes;
+    }
+};
+
+void listen(SdlWaveOut& out, Reports& r) {
+    out.on_device_change([&r](bool present) {
+        std::lock_guard lock(r.mutex);
+        r.changes.push_back(present);
+    });
+}
+
+std::function<void()> count_done(SdlWaveOut& out, Reports& r) {
+    return [&out, &r] {
+        if (r.done.fetch_add(1) == 0) r.played_at_first_done = out.samples_played();
+    };
+}
+
+}  // namespace
+
+TEST(SdlDevice, AnIdleDeviceIsClosedAndTheNextBufferOrLoopOpensIt) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SdlWaveOut out(200, 256, 100);
+    Reports r;
+    ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
+    EXPECT_TRUE(out.device_running());
+    const auto buf = ramp(2400);
+    out.write(buf.data(), buf.size());
+    ASSERT_TRUE(wait_until([&] { return r.done == 1; }));
+    // Once the tail has played and nothing more came, the device goes.
+    ASSERT_TRUE(wait_until([&] { return !out.device_running(); }));
+    EXPECT_EQ(out.samples_queued(), 0u);
+    EXPECT_TRUE(out.is_open());
+
+    // The next buffer brings it back and is played and reported as usual.
+    out.write(buf.data(), buf.size());
+    EXPECT_TRUE(out.device_running());
+    ASSERT_TRUE(wait_until([&] { return r.done == 2 && out.samples_queued() == 0; }));
+
+    // A loop keeps it running however long it plays; once stopped, the device goes.
+    ASSERT_TRUE(wait_until([&] { return !out.device_running(); }));
+    out.play_loop(ramp(500));
+    EXPECT_TRUE(out.device_running());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(out.device_running()) << "closed under a playing loop";
+    out.stop_loop();
+    EXPECT_TRUE(wait_until([&] { return !out.device_running(); }));
+    EXPECT_FALSE(out.device_lost());
+    EXPECT_TRUE(r.seen().empty());
+    out.close();
+}
+
+TEST(SdlDevice, ALostDeviceCountsBuffersAsPlayedUntilOneAppears) {
+    // The disk driver writing to a full disk: its first failed write loses the device.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("dashwren_back_" + std::to_string(::getpid()) + ".raw"))
+                                 .string();
+    std::filesystem::remove(path);
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    std::optional<ScopedEnv> file;
+    file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
+    SdlWaveOut out;
+    Reports r;
+    listen(out, r);
+    ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
+
+    // Four seconds of sound, lost a few periods in: reported done at once, not
+    // after the seconds its samples would have taken.
+    const auto long_buffer = ramp(32000);
+    out.write(long_buffer.data(), long_buffer.size());
+    ASSERT_TRUE(wait_until([&] { return r.done == 1; }));
+    EXPECT_LT(r.played_at_first_done.load(), 32000u - 1600u);
+    ASSERT_TRUE(wait_until([&] { return !out.device_running() && !r.seen().empty(); }));
+    EXPECT_TRUE(out.device_lost());
+    EXPECT_EQ(r.seen(), std::vector<bool>{false}) << "one notice of the loss";
+
+    // While lost, every buffer is done as it is written.
+    for (int i = 2; i <= 4; ++i) {
+        out.write(long_buffer.data(), long_buffer.size());
+        EXPECT_TRUE(wait_until([&] { return r.done == i; })) << i;
+    }
+    EXPECT_FALSE(out.device_running());
+    EXPECT_EQ(r.seen().size(), 1u);
+
+    // A device appears (here: the driver can write again); the layer opens it and
+    // plays again.
+    file.emplace("SDL_DISKAUDIOFILE", path);
+    SDL_Event added{};
+    added.adevice.type = SDL_AUDIODEVICEADDED;
+    added.adevice.which = 0;
+    added.adevice.iscapture = 0;
+    ASSERT_EQ(SDL_PushEvent(&added), 1) << SDL_GetError();
+    ASSERT_TRUE(wait_until([&] { return r.seen().size() == 2; }));
+    EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
+    EXPECT_FALSE(out.device_lost());
+    EXPECT_TRUE(out.device_running());
+    const auto short_buffer = ramp(4000, 11);
+    out.write(short_buffer.data(), short_buffer.size());
+    ASSERT_TRUE(wait_until([&] { return r.done == 5; }));
+    out.close();
+    const auto capture = read_capture(path);
+    const auto first = std::find(capture.begin(), capture.end(), short_buffer[0]);
+    ASSERT_GE(capture.end() - first, 4000);
+    EXPECT_TRUE(std::equal(short_buffer.begin(), short_buffer.end(), first))
+        << "played whole after the return";
+    std::filesystem::remove(path);
+}
+
+TEST(SdlDevice, AKeyerOnALostDeviceEndsItsTextAndStopSendingReturns) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", "/dev/full");
+    SdlWaveOut device;
+    FakeEventPump pump;
+    FakeRandom random;
+    RecordingRobotText robot;
+    Keyer keyer(device, random, pump, robot);
+    keyer.init_keyer();
+    keyer.dot_samples = 9600 / 10;
+    int played_out = 0;
+    keyer.text_played_out = [&] { ++played_out; };
+    ASSERT_EQ(keyer.open_audio(), 0) << device.last_error();
+
+    // Some thirty seconds of Morse at 10 wpm; the device is lost within the first.
+    const Text text = u"CQ CQ TEST DE W5AB W5AB TEST 599 TX K";
+    keyer.send_text = text;
+    keyer.send_pos = 1;
+    keyer.start_keying();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (keyer.key_down && std::chrono::steady_clock::now() < give_up) pump.process_events();
+    EXPECT_FALSE(keyer.key_down);
+    EXPECT_EQ(played_out, 1);
+    EXPECT_EQ(keyer.chars_played, static_cast<std::int32_t>(text.size()));
+    EXPECT_TRUE(device.device_lost());
+
+    // A second text and a stop in its middle return as well.
+    keyer.send_text = text;
+    keyer.send_pos = 1;
+    keyer.start_keying();
+    keyer.stop_sending();
+    EXPECT_FALSE(keyer.key_down);
+    EXPECT_EQ(played_out, 2);
+    keyer.close_audio();
 }
