@@ -3,6 +3,7 @@
 // the window tests can find and close them.
 #include <QString>
 
+class QMessageBox;
 class QWidget;
 
 // The box shown for an error that ends a handler (a number that does not convert,
@@ -12,5 +13,8 @@ void show_error_box(QWidget* parent, const QString& text);
 void show_info_box(QWidget* parent, const QString& title, const QString& text);
 // Warning box with an OK button.
 void show_warning_box(QWidget* parent, const QString& title, const QString& text);
+// A warning that does not stop the operator: shown beside the window, OK closes it.
+// The box deletes itself once closed.
+QMessageBox* show_notice_box(QWidget* parent, const QString& title, const QString& text);
 // The text of the standard invalid-whole-number error.
 QString invalid_integer_text(const QString& value);

@@ -89,6 +89,8 @@ class TCWFM : public QMainWindow {
     void tbVolumeChange();
     // The keyer these controls drive, to look at.
     const Keyer& keyer_state() const;
+    // The sound device went away (false) or is back (true).
+    void sound_device_changed(bool present);
 
     // ---- contest (newmorse_contest.cpp) ----
     void TuneClick();

@@ -87,6 +87,10 @@ void TCWFM::start_keyer() {
 }
 
 void TCWFM::open_keyer_audio() {
+    // Reported on the sound layer's own thread; acted on here, on the window's.
+    keyer_parts_->device.on_device_change([this](bool present) {
+        keyer_parts_->pump.post([this, present] { sound_device_changed(present); });
+    });
     const std::uint16_t code = keyer().open_audio();
     if (code == 0) return;
     // The program goes on without sound; tuning a station would only wait in silence.
@@ -102,4 +106,20 @@ void TCWFM::open_keyer_audio() {
     if (!why.empty())
         box.setInformativeText(QStringLiteral("Reason: ") + QString::fromStdString(why));
     box.exec();
+}
+
+void TCWFM::sound_device_changed(bool present) {
+    QPointer<QMessageBox>& notice = keyer_parts_->lost_notice;
+    if (present) {
+        // Sound is back: the notice has nothing more to say.
+        if (notice) notice->close();
+        return;
+    }
+    // The keyer goes on, counting what it sends as played, so the operator is told
+    // once, without a box that stops the contest.
+    if (notice) return;
+    notice = show_notice_box(this, QStringLiteral("Warning"),
+                             QStringLiteral("The sound device was lost.\r\n"
+                                            "The program goes on without sound and plays again "
+                                            "once a sound device is back."));
 }

@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -14,6 +18,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <SDL.h>
 
 #include "app/modal_closer.h"
 #include "newmorse.h"
@@ -207,6 +213,75 @@ TEST(KeyerWindowWithoutSound, TheBoxSaysWhyTheDeviceWouldNotOpen) {
         << closer.informative_texts()[at].toStdString();
     EXPECT_FALSE(w->form()->Tune->isEnabled());
     w->close();
+}
+
+namespace {
+
+const QString kLostNotice = QStringLiteral(
+    "The sound device was lost.\r\nThe program goes on without sound and plays again once a sound "
+    "device is back.");
+
+// The notices of a lost device now on screen.
+QList<QMessageBox*> lost_notices() {
+    QList<QMessageBox*> found;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top);
+            box && box->isVisible() && box->text() == kLostNotice)
+            found << box;
+    return found;
+}
+
+template <class Done>
+bool pump_until(Done done, int limit_ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limit_ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(KeyerWindowLosingSound, OneNoticeThatLeavesTheWindowWorkingUntilSoundIsBack) {
+    // The disk driver writing to a full disk loses its device within its first periods.
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    std::optional<ScopedEnv> file;
+    file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
+    std::unique_ptr<TCWFM> w;
+    {
+        ModalCloser start_up_boxes;
+        w = std::make_unique<TCWFM>();
+    }
+    w->show();
+    ASSERT_TRUE(w->keyer_state().audio_open());
+    ASSERT_TRUE(pump_until([] { return !lost_notices().isEmpty(); }));
+    QMessageBox* notice = lost_notices().front();
+    EXPECT_EQ(notice->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The window goes on: a tuned station sends at the next tick, and its text ends
+    // without sound.
+    w->TuneClick();
+    EXPECT_TRUE(pump_until(
+        [&] { return w->keyer_state().chars_played > 0 && !w->keyer_state().key_down; }));
+    EXPECT_EQ(lost_notices().size(), 1) << "one notice, not one per text";
+
+    // A device appears: the keyer plays on it and the notice goes.
+    const QString capture = QDir::temp().filePath(
+        QStringLiteral("dashwren_back_%1.raw").arg(QCoreApplication::applicationPid()));
+    file.emplace("SDL_DISKAUDIOFILE", capture.toLocal8Bit());
+    SDL_Event added{};
+    added.adevice.type = SDL_AUDIODEVICEADDED;
+    ASSERT_EQ(SDL_PushEvent(&added), 1) << SDL_GetError();
+    EXPECT_TRUE(pump_until([] { return lost_notices().isEmpty(); }));
+
+    ModalCloser closer;
+    w->close();
+    w.reset();
+    QFile::remove(capture);
 }
 
 TEST(QtEventPump, PostsFromAnotherThreadRunOnTheMainThreadInOrder) {
