@@ -244,6 +244,8 @@ void SdlWaveOut::serve() {
             if (device_change_) device_change_(false);
             std::lock_guard lock(device_mutex_);
             close_device();
+            // A buffer written just as the device went will not be played either.
+            report_done_now();
         }
         if (added) {
             bool back = false;
