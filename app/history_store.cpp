@@ -256,6 +256,18 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
                                       : Opened::kFailed;
     }
     wal.finish();
+    // A file whose header survived but whose pages did not reads as a database
+    // until the first write fails; look at it once now instead.
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next()) {
+        *error = check.lastError().text();
+        return says_locked(*error) ? Opened::kLocked : Opened::kCorrupt;
+    }
+    if (check.value(0).toString() != QLatin1String("ok")) {
+        *error = check.value(0).toString();
+        return Opened::kCorrupt;
+    }
+    check.finish();
     exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"), nullptr);
     exec(db, QStringLiteral("PRAGMA foreign_keys = ON"), nullptr);
     if (!migrate_history(db, kSchemaVersion, error))

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "app/history_db.h"
 #include "app/qt_print.h"
@@ -201,23 +202,48 @@ TEST_F(HistoryStoreTest, KillBetweenTwoContactsLosesNothingCommitted) {
 }
 
 TEST_F(HistoryStoreTest, DamagedFileIsKeptAsideAndANewOneStarted) {
-    // Text where a database should be, and a database with its pages overwritten.
-    const QByteArray junk = QByteArray("this is not a history file\n").repeated(200);
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(junk);
-    file.close();
+    // Text where a database should be; a history whose header survived but whose
+    // pages after the first were overwritten.
+    const auto text_file = [](const QString& p) {
+        QFile file(p);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("this is not a history file\n").repeated(200));
+    };
+    const auto damaged_pages = [](const QString& p) {
+        {
+            HistoryStore store(p);
+            ASSERT_TRUE(store.recording());
+            SessionRecord s = a_session();
+            store.session_started(s);
+            for (int n = 1; n <= 200; ++n) store.contact_logged(s, a_contact(n));
+        }
+        QFile file(p);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 16384);
+        file.seek(4096);
+        file.write(QByteArray(8192, '\x5a'));
+    };
+    const std::function<void(const QString&)> damages[] = {text_file, damaged_pages};
+    for (const auto& damage : damages) {
+        QTemporaryDir dir;
+        const QString where = dir.filePath(QStringLiteral("history.sqlite"));
+        damage(where);
+        QFile before(where);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
 
-    HistoryStore store(path());
-    ASSERT_TRUE(store.recording()) << store.notice();
-    ASSERT_FALSE(store.set_aside_path().isEmpty());
-    EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(path()))) << store.notice();
-    EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(store.set_aside_path())));
-    QFile kept(store.set_aside_path());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), junk);
-    store.session_started(a_session());
-    EXPECT_TRUE(store.recording());
+        HistoryStore store(where);
+        ASSERT_TRUE(store.recording()) << store.notice();
+        ASSERT_FALSE(store.set_aside_path().isEmpty());
+        EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(where))) << store.notice();
+        EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(store.set_aside_path())));
+        QFile kept(store.set_aside_path());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes) << "kept as it was";
+        store.session_started(a_session());
+        EXPECT_TRUE(store.recording());
+    }
 }
 
 TEST_F(HistoryStoreTest, UnopenableFileIsNamedAndNothingRecorded) {
