@@ -90,8 +90,14 @@ QValueAxis* count_axis(const QString& title, int most) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setLabelFormat(QStringLiteral("%d"));
-    axis->setRange(0, std::max(1, most));
-    axis->applyNiceNumbers();
+    if (most <= 10) {
+        // Few enough to count: a tick at each whole number, none between.
+        axis->setRange(0, std::max(1, most));
+        axis->setTickCount(std::max(1, most) + 1);
+    } else {
+        axis->setRange(0, most);
+        axis->applyNiceNumbers();
+    }
     dress(axis);
     return axis;
 }
@@ -313,14 +319,17 @@ void ProgressWindow::show_rates() {
     chart->addSeries(rate);
     chart->addSeries(speed);
     auto* x = new QDateTimeAxis;
-    // A single day still gets a readable span around it.
+    // A single session still gets a readable span around it.
     const qint64 day = 24LL * 3600 * 1000;
-    const qint64 pad = std::max<qint64>((last - first) / 20, last == first ? day : 3600 * 1000);
+    const qint64 pad = std::max<qint64>((last - first) / 20, 3600 * 1000);
     x->setRange(QDateTime::fromMSecsSinceEpoch(first - pad),
                 QDateTime::fromMSecsSinceEpoch(last + pad));
-    x->setFormat(last - first > 2 * day ? QStringLiteral("dd MMM")
-                                        : QStringLiteral("dd MMM HH:mm"));
-    x->setTickCount(5);
+    const qint64 span = last - first + 2 * pad;
+    x->setFormat(span > 3 * day ? QStringLiteral("dd MMM")
+                 : span > day   ? QStringLiteral("dd MMM HH:mm")
+                                : QStringLiteral("HH:mm"));
+    x->setTickCount(span > 3 * day || span <= day ? 5 : 3);
+    x->setTruncateLabels(false);
     dress(x);
     chart->addAxis(x, Qt::AlignBottom);
     rate->attachAxis(x);
