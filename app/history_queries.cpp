@@ -17,6 +17,10 @@
 
 namespace {
 
+bool filtered(const HistoryFilter& filter) {
+    return filter.mode >= 0 || filter.contest_type >= 0;
+}
+
 // The filter as SQL on the sessions table `s`, with its values to bind in order.
 QString where_sessions(const HistoryFilter& filter, QVariantList* values) {
     QString sql = QStringLiteral(" WHERE 1");
@@ -29,6 +33,14 @@ QString where_sessions(const HistoryFilter& filter, QVariantList* values) {
         *values << filter.contest_type;
     }
     return sql;
+}
+
+// The contacts `c` of the sessions the filter takes in; with no filter, all of
+// them without a look at the sessions.
+QString filtered_contacts(const HistoryFilter& filter, QVariantList* values) {
+    if (!filtered(filter)) return QStringLiteral(" FROM contacts c WHERE 1");
+    return QStringLiteral(" FROM sessions s JOIN contacts c ON c.session_id = s.id") +
+           where_sessions(filter, values);
 }
 
 bool run(QSqlQuery& q, const QString& sql, const QVariantList& values) {
@@ -98,14 +110,31 @@ QList<int> contacts_per_ten_minutes(const QSqlDatabase& db, qint64 session_id) {
 QList<SecondsBucket> seconds_per_contact(const QSqlDatabase& db, const HistoryFilter& filter) {
     QList<SecondsBucket> buckets;
     for (int i = 0; i < kSecondsBuckets; ++i) buckets.append({i * kSecondsBucketWidth, 0});
+    const QString bucket = QStringLiteral("MIN(CAST(c.seconds_to_log / %1 AS INTEGER), %2)")
+                               .arg(kSecondsBucketWidth)
+                               .arg(kSecondsBuckets - 1);
+    if (!filtered(filter)) {
+        // Every contact: a count per bucket, each a range of an index, is far
+        // quicker than sorting them all into their buckets.
+        for (SecondsBucket& b : buckets) {
+            QVariantList values{b.seconds};
+            QString sql =
+                QStringLiteral("SELECT COUNT(*) FROM contacts c WHERE c.seconds_to_log >= ?");
+            if (b.seconds < (kSecondsBuckets - 1) * kSecondsBucketWidth) {
+                sql += QStringLiteral(" AND c.seconds_to_log < ?");
+                values << b.seconds + kSecondsBucketWidth;
+            }
+            QSqlQuery q(db);
+            if (run(q, sql, values) && q.next()) b.contacts = q.value(0).toInt();
+        }
+        return buckets;
+    }
+    // The contacts of some sessions, found through the sessions.
     QVariantList values;
     QSqlQuery q(db);
     if (!run(q,
-             QStringLiteral("SELECT MIN(CAST(c.seconds_to_log / %1 AS INTEGER), %2) AS b, COUNT(*)"
-                            " FROM contacts c JOIN sessions s ON s.id = c.session_id")
-                     .arg(kSecondsBucketWidth)
-                     .arg(kSecondsBuckets - 1) +
-                 where_sessions(filter, &values) + QStringLiteral(" GROUP BY b"),
+             QStringLiteral("SELECT ") + bucket + QStringLiteral(" AS b, COUNT(*)") +
+                 filtered_contacts(filter, &values) + QStringLiteral(" GROUP BY b"),
              values))
         return buckets;
     while (q.next()) {
@@ -120,10 +149,12 @@ QList<CharacterMisses> miscopied_characters(const QSqlDatabase& db, const Histor
     QSqlQuery q(db);
     QList<CharacterMisses> result;
     if (!run(q,
-             QStringLiteral("SELECT w.typed, w.sent FROM wrong_entries w"
-                            " JOIN contacts c ON c.id = w.contact_id"
-                            " JOIN sessions s ON s.id = c.session_id") +
-                 where_sessions(filter, &values) + QStringLiteral(" AND w.part = 'call'"),
+             filtered(filter)
+                 ? QStringLiteral("SELECT w.typed, w.sent FROM sessions s"
+                                  " JOIN contacts c ON c.session_id = s.id"
+                                  " JOIN wrong_entries w ON w.contact_id = c.id") +
+                       where_sessions(filter, &values) + QStringLiteral(" AND w.part = 'call'")
+                 : QStringLiteral("SELECT typed, sent FROM wrong_entries WHERE part = 'call'"),
              values))
         return result;
     // Per sent character: its misses, and what it was taken for how often.
@@ -157,12 +188,10 @@ QList<CallQueries> most_queried_calls(const QSqlDatabase& db, const HistoryFilte
     QVariantList values;
     QSqlQuery q(db);
     QList<CallQueries> result;
-    const QString where = where_sessions(filter, &values);
+    const QString from = filtered_contacts(filter, &values);
     values << limit;
     if (!run(q,
-             QStringLiteral("SELECT c.call, SUM(c.call_queries + c.exchange_queries) AS n"
-                            " FROM contacts c JOIN sessions s ON s.id = c.session_id") +
-                 where +
+             QStringLiteral("SELECT c.call, SUM(c.call_queries + c.exchange_queries) AS n") + from +
                  QStringLiteral(" AND c.call_queries + c.exchange_queries > 0"
                                 " GROUP BY c.call ORDER BY n DESC, c.call LIMIT ?"),
              values))

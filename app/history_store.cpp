@@ -44,9 +44,13 @@ const char* const kVersion2[] = {
     "CREATE TABLE wrong_entries (id INTEGER PRIMARY KEY,"
     " contact_id INTEGER NOT NULL REFERENCES contacts(id), part TEXT NOT NULL,"
     " typed TEXT NOT NULL, sent TEXT NOT NULL)",
-    "CREATE INDEX contacts_by_session ON contacts(session_id)",
+    // Each also covers a chart's question, so that it reads no table at all.
+    "CREATE INDEX contacts_by_session ON contacts(session_id, seconds_to_log)",
+    "CREATE INDEX contacts_queried ON contacts(call, call_queries, exchange_queries)"
+    " WHERE call_queries + exchange_queries > 0",
+    "CREATE INDEX contacts_by_seconds ON contacts(seconds_to_log)",
     "CREATE INDEX sessions_by_start ON sessions(started)",
-    "CREATE INDEX wrong_entries_by_part ON wrong_entries(part)",
+    "CREATE INDEX wrong_entries_by_contact ON wrong_entries(contact_id, part, typed, sent)",
 };
 
 struct Step {

@@ -260,42 +260,42 @@ void ProgressWindow::refresh() {
         pages_->setCurrentWidget(empty_text_);
         return;
     }
-    fill_sessions();
+    const HistoryFilter filter{mode_filter_->currentData().toInt(),
+                               contest_filter_->currentData().toInt()};
+    const QList<SessionPoint> sessions = history_sessions(db, filter);
+    fill_sessions(sessions);
     if (session_choice_->count() == 0 && practice_totals(db).texts == 0) {
         empty_text_->setText(QLatin1String(kProgressGettingStarted));
         pages_->setCurrentWidget(empty_text_);
         return;
     }
     pages_->setCurrentIndex(1);
-    show_rates();
+    show_rates(sessions);
     show_session();
     show_seconds();
     show_misses();
 }
 
-void ProgressWindow::fill_sessions() {
+void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
     filling_ = true;
     const qint64 chosen = session_choice_->currentData().toLongLong();
     session_choice_->clear();
-    const HistoryFilter filter{mode_filter_->currentData().toInt(),
-                               contest_filter_->currentData().toInt()};
-    const QList<SessionPoint> sessions = history_sessions(store_.database(), filter);
     // Newest first: the session just played is the one to look at.
+    QStringList names;
+    names.reserve(sessions.size());
     for (auto it = sessions.crbegin(); it != sessions.crend(); ++it)
-        session_choice_->addItem(
-            QStringLiteral("%1  %2, %3 contacts")
-                .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
-                .arg(it->contacts),
-            it->id);
+        names << QStringLiteral("%1  %2, %3 contacts")
+                     .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
+                     .arg(it->contacts);
+    session_choice_->addItems(names);
+    for (qsizetype i = 0; i < sessions.size(); ++i)
+        session_choice_->setItemData(int(i), sessions[sessions.size() - 1 - i].id);
     const int again = session_choice_->findData(chosen);
     session_choice_->setCurrentIndex(again >= 0 ? again : 0);
     filling_ = false;
 }
 
-void ProgressWindow::show_rates() {
-    const HistoryFilter filter{mode_filter_->currentData().toInt(),
-                               contest_filter_->currentData().toInt()};
-    const QList<SessionPoint> sessions = history_sessions(store_.database(), filter);
+void ProgressWindow::show_rates(const QList<SessionPoint>& sessions) {
     QChart* chart = cleared(rate_view_);
     auto* rate = new QLineSeries;
     rate->setName(QStringLiteral("Rate (contacts/hr)"));

@@ -12,6 +12,7 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class HistoryStore;
+struct SessionPoint;
 
 class ProgressWindow : public QDialog {
     Q_OBJECT
@@ -27,8 +28,8 @@ class ProgressWindow : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void fill_sessions();
-    void show_rates();
+    void fill_sessions(const QList<SessionPoint>& sessions);
+    void show_rates(const QList<SessionPoint>& sessions);
     void show_session();
     void show_seconds();
     void show_misses();

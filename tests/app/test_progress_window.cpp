@@ -249,6 +249,10 @@ TEST_F(ProgressTest, KnownHistoryInTheCharts) {
     EXPECT_EQ(sessions->count(), 1);
     EXPECT_EQ(qobject_cast<QLineSeries*>(rate->series()[0])->count(), 1);
     EXPECT_EQ(bars("Miscopied characters in calls"), (Bars{{"none yet", 0}}));
+    const Bars snp_seconds = bars("Seconds per contact");
+    ASSERT_EQ(snp_seconds.size(), kSecondsBuckets);
+    EXPECT_EQ(snp_seconds[0].second, 0);
+    EXPECT_EQ(snp_seconds.last().second, 1);
     in_progress<QComboBox>("ModeFilter")->setCurrentIndex(0);
     in_progress<QComboBox>("ContestFilter")->setCurrentIndex(2);  // no such sessions
     EXPECT_EQ(sessions->count(), 0);
