@@ -25,7 +25,7 @@ const QString kProgressHint = QStringLiteral("Your sessions, rates and copy stat
 }
 
 ProgressHistory::ProgressHistory(TCWFM& window, const QString& path)
-    : QObject(&window), window_(window), store_(std::make_unique<HistoryStore>(path)) {
+    : window_(window), store_(std::make_unique<HistoryStore>(path)) {
     ContestParts& contest = window.contest_parts();
     PracticeParts& practice = window.practice_parts();
     recorder_ = std::make_unique<HistoryRecorder>(window.simulator_state(), contest.view,
