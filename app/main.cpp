@@ -6,6 +6,7 @@
 
 #include "cwstream.h"
 #include "newmorse.h"
+#include "progress_history.h"
 #include "render_command.h"
 #include "sound_file_export.h"
 #include "start_up_style.h"
@@ -30,9 +31,12 @@ int main(int argc, char** argv) {
     cwstreamFm = new TcwstreamFm(CWFM);
     cwstreamFm->hide();
     CWFM->set_robot_window(cwstreamFm);
+    // The history and "Progress..." at the end of the Tools menu.
+    std::unique_ptr<ProgressHistory> progress = attach_progress(*CWFM);
 
     CWFM->show();
     const int result = app.exec();
-    delete CWFM;  // runs FormDestroy, which closes the sound device
+    progress.reset();  // ends the session in progress while the window is whole
+    delete CWFM;       // runs FormDestroy, which closes the sound device
     return result;
 }

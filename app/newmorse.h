@@ -123,6 +123,11 @@ class TCWFM : public QMainWindow {
     void RadioButton7Click();
     // The practice parts: sender, effects, the settings as read.
     PracticeParts& practice_parts() const;
+    // The contest parts and what they share, for code that watches them from
+    // outside the window (the history).
+    ContestParts& contest_parts() const;
+    const SimulatorState& simulator_state() const { return sim_; }
+    const Clock& clock() const { return clock_; }
 
   protected:
     void showEvent(QShowEvent* event) override;

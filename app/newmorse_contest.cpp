@@ -51,6 +51,10 @@ void TCWFM::connect_contest() {
     on_radio_group_click(ui_->RadioGroup1, this, [this] { RadioGroup1Click(); });
 }
 
+ContestParts& TCWFM::contest_parts() const {
+    return *contest_parts_;
+}
+
 void TCWFM::TuneClick() {
     if (contest_parts_) contest_parts_->tuning.tune();
 }

@@ -102,6 +102,7 @@ QsoEngine::QsoEngine(SimulatorState& sim, Keyer& keyer, ContestView& view, Rando
       tune_(std::move(tune)) {}
 
 void QsoEngine::station_finished() {
+    observer_->text_played_out();
     switch (sim_.qso_state) {
         case 0:
             if (demo_duplicate_notice_ && sim_.mode_index == kModeDemo) {
@@ -139,6 +140,7 @@ void QsoEngine::tick() {
 
 void QsoEngine::send(const Text& text) {
     demo_duplicate_notice_ = false;
+    observer_->station_sending(text);
     keyer_.send_text = text;
     keyer_.send_pos = 1;
     if (text.empty()) {
@@ -156,12 +158,14 @@ bool QsoEngine::take_query_from_entry() {
     entry.erase(q, 1);
     view_.set_entry_text(entry);
     view_.move_entry_caret_to_end();
+    observer_->query_taken();
     keyer_.stop_sending();
     return true;
 }
 
 void QsoEngine::call_check() {
     const Text entry = view_.entry_text();
+    observer_->entry_checked(entry);
     if (same_text_ignoring_case(entry, sim_.station_call)) {
         view_.set_entry_text({});
         if (worked_before(sim_.worked_calls, sim_.station_call)) {
@@ -211,6 +215,7 @@ bool QsoEngine::exchange_accepted(const Text& entry, int contest_type) const {
 void QsoEngine::exchange_check() {
     const int contest_type = view_.contest_type();
     const Text entry = view_.entry_text();
+    observer_->entry_checked(entry);
     if (exchange_accepted(entry, contest_type)) {
         log_contact(contest_type);
         return;
@@ -261,6 +266,7 @@ void QsoEngine::log_contact(int contest_type) {
     if (n > 10) view_.set_log_top_index(n - 10);
     view_.set_progress_text(progress_text(n, elapsed, remaining));
     sim_.worked_calls += sim_.station_call + u".";
+    observer_->contact_logged(n);
 
     if (remaining <= 0) {
         view_.stop_timer();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "contest/clock.h"
+#include "contest/contest_observer.h"
 #include "contest/contest_view.h"
 #include "contest/simulator_state.h"
 #include "keyer/keyer.h"
@@ -24,6 +25,10 @@ class QsoEngine {
 
     void tick();              // the one-second timer
     void station_finished();  // the keyer has played out what it was given
+    // Someone to tell what happens (the history recorder); nullptr for nobody.
+    void set_observer(ContestObserver* observer) {
+        observer_ = observer ? observer : &ContestObserver::none();
+    }
 
   private:
     void call_check();
@@ -40,6 +45,7 @@ class QsoEngine {
     RandomSource& random_;
     const Clock& clock_;
     std::function<void()> tune_;
+    ContestObserver* observer_ = &ContestObserver::none();
     // Demo has sent a duplicate notice: once it has played, Demo moves on to a new
     // station instead of copying the same call again for ever.
     bool demo_duplicate_notice_ = false;

@@ -180,4 +180,5 @@ void StationTuning::tune() {
     sim_.qso_state = 3;
     view_.set_reply_caption(u"Call >");
     sim_.wait_ticks = 0;
+    observer_->station_tuned();
 }

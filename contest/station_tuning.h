@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "contest/clock.h"
+#include "contest/contest_observer.h"
 #include "contest/contest_view.h"
 #include "contest/simulator_state.h"
 #include "keyer/keyer.h"
@@ -24,6 +25,10 @@ class StationTuning {
 
     // The Tune button's handler: may be called while the keyer is sending.
     void tune();
+    // Someone to tell of each new station (the history recorder); nullptr for nobody.
+    void set_observer(ContestObserver* observer) {
+        observer_ = observer ? observer : &ContestObserver::none();
+    }
 
   private:
     SimulatorState& sim_;
@@ -32,6 +37,7 @@ class StationTuning {
     RandomSource& random_;
     const Clock& clock_;
     CallDrawer draw_call_;
+    ContestObserver* observer_ = &ContestObserver::none();
 };
 
 // The pieces of a station, each with its own draws, in the order tuning makes them.

@@ -37,10 +37,12 @@ void PracticeSender::send() {
     if (!prepare_practice_send()) return;
     // Read again: the box may have changed while the keyer was being silenced.
     queue_practice_text(upper_ascii(view_.practice_text()));
+    observer_->practice_queued(sim_.station_call, PracticeSource::kBox);
 }
 
 void PracticeSender::stop() {
     keyer_.stop_sending();
+    observer_->practice_stopped();
 }
 
 void PracticeSender::send_random_qso() {
@@ -54,4 +56,5 @@ void PracticeSender::send_random_qso() {
     pause();
     view_.show_random_qso_text(text);
     queue_practice_text(text);
+    observer_->practice_queued(text, PracticeSource::kRandomQso);
 }

@@ -8,6 +8,7 @@
 #include "contest/simulator_state.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
+#include "practice/practice_observer.h"
 #include "practice/practice_view.h"
 
 class PracticeSender {
@@ -26,6 +27,10 @@ class PracticeSender {
     void send();             // Send: the practice box, upper-cased
     void stop();             // Stop ("Sending"): silences the keyer after its character
     void send_random_qso();  // Send Random QSO
+    // Someone to tell what is sent (the history recorder); nullptr for nobody.
+    void set_observer(PracticeObserver* observer) {
+        observer_ = observer ? observer : &PracticeObserver::none();
+    }
 
   private:
     SimulatorState& sim_;
@@ -33,4 +38,5 @@ class PracticeSender {
     PracticeView& view_;
     RandomSource& random_;
     Pause pause_;
+    PracticeObserver* observer_ = &PracticeObserver::none();
 };

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
   libsdl2-dev libsndfile1-dev libsamplerate0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core

@@ -1,0 +1,126 @@
+// How the history holds up when it is large: builds a history of many sessions
+// (5,000 of 40 contacts, 200,000 contacts, by default) through the same store the
+// program writes with, one commit per contact, then times opening it and each
+// query behind the Progress window, and the window's whole first showing.
+//
+//   history_queries [--sessions N] [--contacts M] [--runs R]
+//
+// Prints milliseconds; query times are the best and the median of R runs.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "history/sample_history.h"
+#include "history_queries.h"
+#include "history_store.h"
+#include "progress_window.h"
+#include "start_up_style.h"
+
+namespace {
+
+double ms_since(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+void time_query(const char* name, int runs, const std::function<qsizetype()>& query) {
+    std::vector<double> times;
+    qsizetype rows = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        rows = query();
+        times.push_back(ms_since(t));
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("  %-34s %8.2f ms best %8.2f ms median  (%lld rows)\n", name, times.front(),
+                times[times.size() / 2], static_cast<long long>(rows));
+}
+
+int arg_value(const QStringList& args, const QString& name, int fallback) {
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    SampleHistory shape;
+    shape.sessions = arg_value(args, QStringLiteral("--sessions"), 5000);
+    shape.contacts_per_session = arg_value(args, QStringLiteral("--contacts"), 40);
+    shape.practice_texts = shape.sessions / 5;
+    const int runs = std::max(1, arg_value(args, QStringLiteral("--runs"), 5));
+    apply_start_up_style(app, QStringLiteral("Auric"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    {
+        HistoryStore store(path);
+        if (!store.recording()) {
+            std::fprintf(stderr, "%s\n", qPrintable(store.notice()));
+            return 1;
+        }
+        QElapsedTimer t;
+        t.start();
+        write_sample_history(store, shape);
+        const double ms = ms_since(t);
+        const long long contacts = 1LL * shape.sessions * shape.contacts_per_session;
+        std::printf("built %d sessions, %lld contacts: %.1f s, %.3f ms per contact committed\n",
+                    shape.sessions, contacts, ms / 1000, ms / std::max(1LL, contacts));
+    }
+    std::printf("file: %.1f MB\n", QFileInfo(path).size() / 1e6);
+
+    QElapsedTimer open_time;
+    open_time.start();
+    HistoryStore store(path);
+    std::printf("open (lock, page check, schema): %.1f ms\n", ms_since(open_time));
+    if (!store.recording()) {
+        std::fprintf(stderr, "%s\n", qPrintable(store.notice()));
+        return 1;
+    }
+    const QSqlDatabase db = store.database();
+    const HistoryFilter all;
+    const HistoryFilter run_rst{0, 0};
+    const qint64 newest = history_sessions(db, all).last().id;
+    std::printf("queries (best and median of %d):\n", runs);
+    time_query("sessions, all", runs, [&] { return history_sessions(db, all).size(); });
+    time_query("sessions, Run + RST", runs, [&] { return history_sessions(db, run_rst).size(); });
+    time_query("contacts per 10 minutes", runs,
+               [&] { return contacts_per_ten_minutes(db, newest).size(); });
+    time_query("seconds per contact, all", runs,
+               [&] { return seconds_per_contact(db, all).size(); });
+    time_query("seconds per contact, Run + RST", runs,
+               [&] { return seconds_per_contact(db, run_rst).size(); });
+    time_query("miscopied characters, all", runs,
+               [&] { return miscopied_characters(db, all).size(); });
+    time_query("most queried calls, all", runs,
+               [&] { return most_queried_calls(db, all, 10).size(); });
+    time_query("practice totals", runs, [&] { return qsizetype(practice_totals(db).texts); });
+
+    QElapsedTimer shown;
+    shown.start();
+    ProgressWindow window(store);
+    window.resize(1180, 720);
+    window.show();
+    QApplication::processEvents();
+    const QPixmap picture = window.grab();  // everything laid out and painted once
+    std::printf("Progress window made, filled and painted: %.1f ms\n", ms_since(shown));
+    std::vector<double> refreshes;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        window.refresh();
+        refreshes.push_back(ms_since(t));
+    }
+    std::sort(refreshes.begin(), refreshes.end());
+    std::printf("Progress window refresh: %.1f ms best, %.1f ms median\n", refreshes.front(),
+                refreshes[refreshes.size() / 2]);
+    return picture.isNull() ? 1 : 0;
+}

@@ -1,0 +1,183 @@
+#include "history/recorder.h"
+
+#include <cmath>
+
+#include "contest/qso_engine.h"
+#include "contest/station_tuning.h"
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+// The entry as the engine compares it: without the "?" that asks for a repeat,
+// blanks and case.
+Text judged_form(const Text& entry) {
+    Text s;
+    for (char16_t c : entry)
+        if (c != u'?') s += c;
+    return upper_ascii(trim(s));
+}
+
+bool extends(const Text& longer, const Text& start) {
+    return longer.size() >= start.size() && longer.compare(0, start.size(), start) == 0;
+}
+
+}  // namespace
+
+int contacts_per_hour(int contacts, DateTime start, DateTime end) {
+    const double hours = (end - start) * 24.0;
+    if (!(hours > 0)) return 0;
+    return static_cast<int>(round_half_even(contacts / hours));
+}
+
+HistoryRecorder::HistoryRecorder(const SimulatorState& sim, const ContestView& view,
+                                 const Keyer& keyer, const Clock& clock, HistorySink& sink)
+    : sim_(sim), view_(view), keyer_(keyer), clock_(clock), sink_(sink) {}
+
+int HistoryRecorder::keyer_wpm() const {
+    // Tuning and practice set the keyer from a speed as 9600 / wpm samples a dot.
+    return keyer_.dot_samples > 0 ? static_cast<int>(std::lround(9600.0 / keyer_.dot_samples)) : 0;
+}
+
+bool HistoryRecorder::recording_contest() const {
+    return session_ && sim_.mode_index == session_->mode;
+}
+
+void HistoryRecorder::station_tuned() {
+    finish_practice();
+    const int mode = sim_.mode_index;
+    if (session_ && session_->mode != mode) end_session(SessionEnd::kModeChange);
+    if (mode != kModeRun && mode != kModeSnp) return;
+    const DateTime now = clock_.now();
+    if (!session_) {
+        SessionRecord s;
+        s.start = now;
+        s.end = now;
+        s.mode = mode;
+        s.contest_type = view_.contest_type();
+        s.call_pool = view_.pool_choice();
+        s.my_call = view_.call_box_text();
+        s.speed = view_.speed_setting();
+        s.pitch = view_.pitch_setting();
+        s.spacing = keyer_.spacing_dots;
+        session_ = s;
+        sink_.session_started(*session_);
+    }
+    contact_ = ContactRecord{};
+    contact_.call = sim_.station_call;
+    contact_.station_wpm = keyer_wpm();
+    first_sent_.reset();
+    last_call_entry_.clear();
+    last_exchange_entry_.clear();
+}
+
+void HistoryRecorder::station_sending(const Text& text) {
+    if (!recording_contest() || first_sent_ || text.empty()) return;
+    first_sent_ = clock_.now();
+}
+
+void HistoryRecorder::entry_checked(const Text& entry) {
+    if (!recording_contest()) return;
+    const bool call = sim_.qso_state == 3;
+    const Text now = judged_form(entry);
+    Text& last = call ? last_call_entry_ : last_exchange_entry_;
+    // An entry the operator goes on typing is not wrong yet; one taken back or
+    // changed was, unless it was the call itself (a duplicate starts over).
+    const Text sent = call ? upper_ascii(sim_.station_call) : trim(sim_.station_exchange);
+    if (!last.empty() && !extends(now, last) && last != sent)
+        contact_.wrong_entries.push_back(
+            {call ? EntryPart::kCall : EntryPart::kExchange, last, sent});
+    last = now;
+}
+
+void HistoryRecorder::query_taken() {
+    if (!recording_contest()) return;
+    if (sim_.qso_state == 3)
+        ++contact_.call_queries;
+    else
+        ++contact_.exchange_queries;
+}
+
+void HistoryRecorder::contact_logged(int number) {
+    if (!recording_contest()) return;
+    const DateTime now = clock_.now();
+    contact_.number = number;
+    contact_.logged = now;
+    contact_.call = sim_.station_call;
+    contact_.exchange = trim(sim_.station_exchange);
+    contact_.seconds_to_log = first_sent_ ? (now - *first_sent_) * kSecondsPerDay : 0;
+    session_->contacts += 1;
+    session_->end = now;
+    session_->final_rate = contacts_per_hour(session_->contacts, session_->start, now);
+    sink_.contact_logged(*session_, contact_);
+
+    // What follows (a duplicate in S&P) is a new try at the same station.
+    const Text call = contact_.call;
+    const int wpm = contact_.station_wpm;
+    contact_ = ContactRecord{};
+    contact_.call = call;
+    contact_.station_wpm = wpm;
+    first_sent_.reset();
+    last_call_entry_.clear();
+    last_exchange_entry_.clear();
+
+    // The engine closes the window at the end of the contest period.
+    if (60 - elapsed_whole_units(now, sim_.start_time, 1440.0) <= 0)
+        end_session(SessionEnd::kPeriod);
+}
+
+void HistoryRecorder::text_played_out() {
+    // A practice text played to its end (the engine waits for a reply next).
+    if (practice_ && sim_.mode_index == kModePractice && sim_.qso_state == 0) finish_practice();
+}
+
+void HistoryRecorder::practice_queued(const Text& text, PracticeSource source) {
+    if (session_) end_session(SessionEnd::kModeChange);
+    finish_practice();
+    PracticeRecord p;
+    p.start = clock_.now();
+    p.kind = source == PracticeSource::kRandomQso            ? PracticeKind::kRandomQso
+             : !loaded_text_.empty() && text == loaded_text_ ? PracticeKind::kLoadedText
+                                                             : PracticeKind::kSend;
+    p.speed = keyer_wpm();
+    practice_ = p;
+    chars_at_practice_start_ = keyer_.chars_sent;
+}
+
+void HistoryRecorder::practice_stopped() {
+    finish_practice();
+}
+
+void HistoryRecorder::mode_chosen(int mode_index) {
+    if (session_ && session_->mode != mode_index) end_session(SessionEnd::kModeChange);
+}
+
+void HistoryRecorder::practice_text_loaded(const Text& text) {
+    // The sender sends the box upper-cased; compare it the way it will be sent.
+    loaded_text_ = upper_ascii(text);
+}
+
+void HistoryRecorder::close() {
+    finish_practice();
+    if (session_) end_session(SessionEnd::kClosed);
+}
+
+void HistoryRecorder::end_session(SessionEnd reason) {
+    const DateTime now = clock_.now();
+    session_->end = now;
+    session_->end_reason = reason;
+    session_->final_rate = contacts_per_hour(session_->contacts, session_->start, now);
+    sink_.session_ended(*session_);
+    session_.reset();
+}
+
+void HistoryRecorder::finish_practice() {
+    if (!practice_) return;
+    PracticeRecord p = *practice_;
+    practice_.reset();
+    p.end = clock_.now();
+    p.characters = keyer_.chars_sent - chars_at_practice_start_;
+    // Stopped before the engine sent any of it: nothing was practised.
+    if (p.characters <= 0) return;
+    sink_.practice_recorded(p);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The history recorder: it watches tuning, the QSO engine and the practice sender
+// and hands what the operator did to a HistorySink. It only reads what it is shown
+// (the simulator state, the window's settings, the keyer, the clock), so the
+// contest runs exactly as it would without it.
+//
+// A contest session runs from the first station tuned in Run or S&P until the
+// contest period ends, another mode is chosen or latched, or the program closes.
+// Demo is the program's work, not the operator's, and is not recorded.
+#include <optional>
+
+#include "contest/clock.h"
+#include "contest/contest_observer.h"
+#include "contest/contest_view.h"
+#include "contest/simulator_state.h"
+#include "history/history_records.h"
+#include "keyer/keyer.h"
+#include "practice/practice_observer.h"
+
+class HistoryRecorder final : public ContestObserver, public PracticeObserver {
+  public:
+    HistoryRecorder(const SimulatorState& sim, const ContestView& view, const Keyer& keyer,
+                    const Clock& clock, HistorySink& sink);
+
+    // ContestObserver
+    void station_tuned() override;
+    void station_sending(const Text& text) override;
+    void entry_checked(const Text& entry) override;
+    void query_taken() override;
+    void contact_logged(int number) override;
+    void text_played_out() override;
+    // PracticeObserver
+    void practice_queued(const Text& text, PracticeSource source) override;
+    void practice_stopped() override;
+
+    // The operator chose an item of the mode box.
+    void mode_chosen(int mode_index);
+    // The practice box now holds this text, read from a file.
+    void practice_text_loaded(const Text& text);
+    // The program is closing: whatever is open ends now.
+    void close();
+
+    bool session_open() const { return session_.has_value(); }
+
+  private:
+    bool recording_contest() const;
+    void end_session(SessionEnd reason);
+    void finish_practice();
+    int keyer_wpm() const;
+
+    const SimulatorState& sim_;
+    const ContestView& view_;
+    const Keyer& keyer_;
+    const Clock& clock_;
+    HistorySink& sink_;
+
+    std::optional<SessionRecord> session_;
+    // The contact in progress with the station tuned last.
+    ContactRecord contact_;
+    std::optional<DateTime> first_sent_;
+    Text last_call_entry_;
+    Text last_exchange_entry_;
+
+    std::optional<PracticeRecord> practice_;
+    std::int32_t chars_at_practice_start_ = 0;
+    Text loaded_text_;
+};
+
+// Contacts per hour over a session that ran from start to end.
+int contacts_per_hour(int contacts, DateTime start, DateTime end);

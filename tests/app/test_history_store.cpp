@@ -1,0 +1,280 @@
+// The history file: what goes in comes back, an old file is brought forward, and a
+// locked, unreadable or damaged file, or a kill, never costs what was committed.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "app/history_db.h"
+#include "app/qt_print.h"
+#include "app/run_settings_folder.h"
+#include "history_store.h"
+#include "settings_file.h"
+
+namespace {
+
+using history_test::rows;
+
+SessionRecord a_session() {
+    SessionRecord s;
+    s.start = s.end = 46000.5;  // 2025-12-09 12:00 local
+    s.mode = 1;
+    s.contest_type = 2;
+    s.call_pool = 3;
+    s.my_call = u"QX0DAH";
+    s.speed = 25;
+    s.pitch = 650;
+    s.spacing = 1;
+    return s;
+}
+
+ContactRecord a_contact(int n) {
+    ContactRecord c;
+    c.number = n;
+    c.logged = 46000.5 + n / 1440.0;  // n minutes in
+    c.call = n == 1 ? u"W5AD" : u"K6XX";
+    c.exchange = u"599 042";
+    c.station_wpm = 24;
+    c.seconds_to_log = 7.5;
+    c.call_queries = n;
+    c.exchange_queries = 0;
+    if (n == 1) c.wrong_entries = {{EntryPart::kCall, u"W5AB", u"W5AD"}};
+    return c;
+}
+
+class HistoryStoreTest : public ::testing::Test {
+  protected:
+    QTemporaryDir folder;
+    QString path() const { return folder.filePath(QStringLiteral("history.sqlite")); }
+};
+
+TEST_F(HistoryStoreTest, RoundTrip) {
+    {
+        HistoryStore store(path());
+        ASSERT_TRUE(store.recording()) << store.notice();
+        EXPECT_TRUE(store.notice().isEmpty());
+        SessionRecord s = a_session();
+        store.session_started(s);
+        for (int n = 1; n <= 2; ++n) {
+            s.contacts = n;
+            s.end = a_contact(n).logged;
+            s.final_rate = 60;
+            store.contact_logged(s, a_contact(n));
+        }
+        s.end_reason = SessionEnd::kClosed;
+        store.session_ended(s);
+        store.practice_recorded(
+            {46001.25, 46001.25 + 30 / 86400.0, PracticeKind::kRandomQso, 120, 18});
+    }
+    EXPECT_EQ(rows(path(), QStringLiteral("PRAGMA user_version")),
+              QList<QStringList>{{QString::number(HistoryStore::kSchemaVersion)}});
+    EXPECT_EQ(rows(path(), QStringLiteral("PRAGMA journal_mode")), QList<QStringList>{{"wal"}});
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT started, ended, mode, contest_type, call_pool,"
+                                          " my_call, speed, pitch, spacing, contacts, final_rate,"
+                                          " end_reason FROM sessions")),
+              (QList<QStringList>{{"2025-12-09T12:00:00.000", "2025-12-09T12:02:00.000", "S&P", "2",
+                                   "3", "QX0DAH", "25", "650", "1", "2", "60", "closed"}}));
+    EXPECT_EQ(
+        rows(path(), QStringLiteral("SELECT number, logged, session_seconds, call, exchange,"
+                                    " station_wpm, seconds_to_log, call_queries,"
+                                    " exchange_queries FROM contacts ORDER BY id")),
+        (QList<QStringList>{
+            {"1", "2025-12-09T12:01:00.000", "60", "W5AD", "599 042", "24", "7.5", "1", "0"},
+            {"2", "2025-12-09T12:02:00.000", "120", "K6XX", "599 042", "24", "7.5", "2", "0"}}));
+    EXPECT_EQ(
+        rows(path(), QStringLiteral("SELECT c.number, w.part, w.typed, w.sent FROM"
+                                    " wrong_entries w JOIN contacts c ON c.id = w.contact_id")),
+        (QList<QStringList>{{"1", "call", "W5AB", "W5AD"}}));
+    EXPECT_EQ(rows(path(),
+                   QStringLiteral("SELECT started, ended, kind, characters, speed FROM practice")),
+              (QList<QStringList>{{"2025-12-10T06:00:00.000", "2025-12-10T06:00:30.000",
+                                   "Random QSO", "120", "18"}}));
+}
+
+TEST_F(HistoryStoreTest, MigratesFromVersionOne) {
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QString error;
+        ASSERT_TRUE(migrate_history(db, 1, &error)) << error;
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO sessions (started, ended, mode, contest_type, call_pool, my_call, speed,"
+            " pitch, contacts, final_rate) VALUES ('2025-01-02T20:00:00.000',"
+            " '2025-01-02T20:30:00.000', 'Run', 0, 0, 'QX0DAH', 22, 700, 1, 2)")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO contacts (session_id, number, logged, session_seconds, call, exchange,"
+            " station_wpm, seconds_to_log, call_queries, exchange_queries) VALUES (1, 1,"
+            " '2025-01-02T20:10:00.000', 600, 'K5ZZ', '599 001', 22, 9, 0, 1)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    ASSERT_EQ(rows(path(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{"1"}});
+    {
+        HistoryStore store(path());
+        ASSERT_TRUE(store.recording()) << store.notice();
+        SessionRecord s = a_session();
+        store.session_started(s);
+        s.contacts = 1;
+        store.contact_logged(s, a_contact(1));
+    }
+    EXPECT_EQ(rows(path(), QStringLiteral("PRAGMA user_version")), QList<QStringList>{{"2"}});
+    // The old session is kept, with the columns it did not have filled by default.
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT id, my_call, speed, spacing, end_reason, contacts"
+                                          " FROM sessions ORDER BY id")),
+              (QList<QStringList>{{"1", "QX0DAH", "22", "0", "", "1"},
+                                  {"2", "QX0DAH", "25", "1", "", "1"}}));
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT session_id, call FROM contacts ORDER BY id")),
+              (QList<QStringList>{{"1", "K5ZZ"}, {"2", "W5AD"}}));
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT typed, sent FROM wrong_entries")),
+              (QList<QStringList>{{"W5AB", "W5AD"}}));
+}
+
+TEST_F(HistoryStoreTest, SecondCopyFindsTheFileInUse) {
+    HistoryStore first(path());
+    ASSERT_TRUE(first.recording()) << first.notice();
+    {
+        HistoryStore second(path());
+        EXPECT_FALSE(second.recording());
+        EXPECT_TRUE(second.notice().contains(QDir::toNativeSeparators(path()))) << second.notice();
+        EXPECT_TRUE(second.notice().contains(QStringLiteral("in use"))) << second.notice();
+        EXPECT_TRUE(second.set_aside_path().isEmpty()) << "a locked file is not a damaged one";
+        second.session_started(a_session());  // ignored
+    }
+    // The first copy goes on recording.
+    first.session_started(a_session());
+    SessionRecord s = a_session();
+    s.contacts = 1;
+    first.contact_logged(s, a_contact(1));
+    EXPECT_TRUE(first.recording()) << first.notice();
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("history.sqlite.*")}, QDir::Files),
+              QStringList());
+}
+
+TEST_F(HistoryStoreTest, RunningCopyInAnotherProcessHoldsTheFile) {
+    QProcess writer;
+    writer.start(QStringLiteral(DW_HISTORY_WRITER), {path(), QStringLiteral("1")});
+    ASSERT_TRUE(writer.waitForStarted(10000));
+    QByteArray said;
+    while (!said.contains("committed 1") && writer.waitForReadyRead(30000))
+        said += writer.readAll();
+    ASSERT_TRUE(said.contains("committed 1")) << said.toStdString();
+    {
+        HistoryStore second(path());
+        EXPECT_FALSE(second.recording());
+        EXPECT_TRUE(second.notice().contains(QStringLiteral("in use"))) << second.notice();
+    }
+    writer.kill();
+    writer.waitForFinished(10000);
+}
+
+TEST_F(HistoryStoreTest, KillBetweenTwoContactsLosesNothingCommitted) {
+    QProcess writer;
+    writer.start(QStringLiteral(DW_HISTORY_WRITER), {path(), QStringLiteral("2")});
+    ASSERT_TRUE(writer.waitForStarted(10000));
+    QByteArray said;
+    while (!said.contains("committed 2") && writer.waitForReadyRead(30000))
+        said += writer.readAll();
+    ASSERT_TRUE(said.contains("committed 2")) << said.toStdString();
+    writer.kill();  // SIGKILL: no chance to close anything
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit);
+
+    HistoryStore store(path());
+    ASSERT_TRUE(store.recording()) << store.notice();
+    EXPECT_TRUE(store.set_aside_path().isEmpty());
+    QSqlQuery q(store.database());
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("SELECT s.contacts, s.ended, COUNT(c.id) FROM sessions s"
+                              " JOIN contacts c ON c.session_id = s.id GROUP BY s.id")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("2025-12-09T12:02:00.000"));
+    EXPECT_EQ(q.value(2).toInt(), 2);
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(HistoryStoreTest, DamagedFileIsKeptAsideAndANewOneStarted) {
+    // Text where a database should be; a history whose header survived but whose
+    // pages after the first were overwritten.
+    const auto text_file = [](const QString& p) {
+        QFile file(p);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("this is not a history file\n").repeated(200));
+    };
+    const auto damaged_pages = [](const QString& p) {
+        {
+            HistoryStore store(p);
+            ASSERT_TRUE(store.recording());
+            SessionRecord s = a_session();
+            store.session_started(s);
+            for (int n = 1; n <= 200; ++n) store.contact_logged(s, a_contact(n));
+        }
+        QFile file(p);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 16384);
+        file.seek(4096);
+        file.write(QByteArray(8192, '\x5a'));
+    };
+    const std::function<void(const QString&)> damages[] = {text_file, damaged_pages};
+    for (const auto& damage : damages) {
+        QTemporaryDir dir;
+        const QString where = dir.filePath(QStringLiteral("history.sqlite"));
+        damage(where);
+        QFile before(where);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        HistoryStore store(where);
+        ASSERT_TRUE(store.recording()) << store.notice();
+        ASSERT_FALSE(store.set_aside_path().isEmpty());
+        EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(where))) << store.notice();
+        EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(store.set_aside_path())));
+        QFile kept(store.set_aside_path());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes) << "kept as it was";
+        store.session_started(a_session());
+        EXPECT_TRUE(store.recording());
+    }
+}
+
+TEST_F(HistoryStoreTest, UnopenableFileIsNamedAndNothingRecorded) {
+    // The history's folder is a file: nothing can be made there.
+    QFile blocker(folder.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString where = folder.filePath(QStringLiteral("data/history.sqlite"));
+    HistoryStore store(where);
+    EXPECT_FALSE(store.recording());
+    EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(where))) << store.notice();
+    EXPECT_FALSE(store.database().isValid());
+    SessionRecord s = a_session();
+    store.session_started(s);
+    store.contact_logged(s, a_contact(1));  // nothing happens, nothing breaks
+    EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
+TEST_F(HistoryStoreTest, FileLocation) {
+    // Tests and portable copies: the folder set, or beside the program with its
+    // settings; otherwise the user's data folder.
+    set_history_folder(folder.path());
+    EXPECT_EQ(history_file_path(), path());
+    set_history_folder({});
+    const QString here = QCoreApplication::applicationDirPath();
+    set_settings_folder(here);
+    EXPECT_EQ(history_file_path(), QDir(here).filePath(QStringLiteral("history.sqlite")));
+    set_settings_folder(folder.path());
+    EXPECT_EQ(QFileInfo(history_file_path()).absolutePath(),
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    set_settings_folder(run_settings_folder());
+}
+
+}  // namespace
