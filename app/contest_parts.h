@@ -2,6 +2,7 @@
 // The contest objects the main window owns. Created in TCWFM::connect_contest().
 #include <functional>
 
+#include "app_paths.h"
 #include "contest/county_lists.h"
 #include "contest/operator_entry.h"
 #include "contest/qso_engine.h"
@@ -17,7 +18,7 @@ struct ContestParts {
         : view(window, ui, robot),
           tuning(sim, keyer, view, random, clock, std::move(draw_call)),
           engine(sim, keyer, view, random, clock, std::move(tune)),
-          counties(sim, view),
+          counties(sim, view, data_folders()),
           entry(view, std::move(click_tune)) {}
 
     QtContestView view;

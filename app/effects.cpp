@@ -16,7 +16,10 @@ bool stamp(const std::string& path, std::uintmax_t& size, std::filesystem::file_
 }  // namespace
 
 RadioEffects::RadioEffects(std::string folder)
-    : folder_(std::move(folder)),
+    : RadioEffects(DataFolders{std::move(folder)}) {}
+
+RadioEffects::RadioEffects(DataFolders folders)
+    : folders_(std::move(folders)),
       decoder_(std::make_unique<EffectDecoder>(
           &receiver_, [this](unsigned request, const std::string& path, EffectSound sound) {
               take(request, path, std::move(sound));
@@ -37,7 +40,7 @@ void RadioEffects::loop(const std::string& file_name) {
     if (!device_) return;
     // The full path: the same bare name in another working folder is another file,
     // and the operator is told which file did not play.
-    const std::string name = folder_.empty() ? file_name : folder_ + "/" + file_name;
+    const std::string name = find_data_file(folders_, file_name);
     std::error_code ec;
     std::string path = std::filesystem::absolute(name, ec).lexically_normal().string();
     if (ec) path = name;

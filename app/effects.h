@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contest/data_files.h"
 #include "effect_decoder.h"
 
 class WaveOut;
@@ -19,6 +20,8 @@ class RadioEffects {
   public:
     // Files are found by bare name in `folder` (empty: the working folder).
     explicit RadioEffects(std::string folder = {});
+    // Files are found by bare name in the first of `folders` that has them.
+    explicit RadioEffects(DataFolders folders);
     ~RadioEffects();
 
     // The device the loops play through; none means silence.
@@ -49,7 +52,7 @@ class RadioEffects {
     const Decoded* cached(const std::string& path) const;
     void take(unsigned request, const std::string& path, EffectSound sound);
 
-    std::string folder_;
+    DataFolders folders_;
     WaveOut* device_ = nullptr;
     std::function<void(const std::string&)> report_;
     std::map<std::string, Decoded> cache_;

@@ -8,6 +8,7 @@
 #include "newmorse.h"
 #include "progress_history.h"
 #include "render_command.h"
+#include "self_check.h"
 #include "sound_file_export.h"
 #include "start_up_style.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("1.02"));
 
     apply_start_up_style(app, QStringLiteral("Auric"));
+    if (app.arguments().contains(QStringLiteral("--self-check"))) return run_self_check();
 
     // Creating the main window runs FormCreate; it is the first window, so closing
     // it ends the program.

@@ -6,8 +6,15 @@ void show_error_box(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QStringLiteral("Error"), text);
 }
 
-void show_info_box(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::information(parent, title, text);
+void show_info_box(QWidget* parent, const QString& title, const QString& text,
+                   const QString& more) {
+    if (more.isEmpty()) {
+        QMessageBox::information(parent, title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setInformativeText(more);
+    box.exec();
 }
 
 void show_warning_box(QWidget* parent, const QString& title, const QString& text) {

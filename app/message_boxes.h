@@ -9,8 +9,10 @@ class QWidget;
 // The box shown for an error that ends a handler (a number that does not convert,
 // a file that cannot be read): title "Error", an OK button.
 void show_error_box(QWidget* parent, const QString& text);
-// Information box with an OK button.
-void show_info_box(QWidget* parent, const QString& title, const QString& text);
+// Information box with an OK button; `more`, when given, is a smaller second text
+// under the main one.
+void show_info_box(QWidget* parent, const QString& title, const QString& text,
+                   const QString& more = QString());
 // Warning box with an OK button.
 void show_warning_box(QWidget* parent, const QString& title, const QString& text);
 // A warning that does not stop the operator: shown beside the window, OK closes it.

@@ -21,6 +21,7 @@
 #include "practice_parts.h"
 #include "qt_text.h"
 #include "radio_group.h"
+#include "settings_file.h"
 #include "ui_newmorse.h"
 
 TCWFM* CWFM = nullptr;
@@ -234,8 +235,12 @@ void TCWFM::Help1Click() {
 }
 
 void TCWFM::About2Click() {
-    show_info_box(this, QStringLiteral("About"),
-                  QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"));
+    // Where the settings are kept depends on how the program was installed; the
+    // operator looking for the file finds it named here.
+    show_info_box(
+        this, QStringLiteral("About"),
+        QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"),
+        QStringLiteral("Settings file: %1").arg(QDir::toNativeSeparators(settings_file_path())));
 }
 
 void TCWFM::set_panel_text(int panel, const QString& text) {
@@ -248,9 +253,8 @@ QString TCWFM::panel_text(int panel) const {
 
 QFileDialog& TCWFM::open_text_file_dialog() {
     if (!open_dialog_) {
-        open_dialog_ = new QFileDialog(
-            this, QString(), QDir::current().absoluteFilePath(QStringLiteral("MorseFiles")),
-            QStringLiteral("Text files (*.txt)"));
+        open_dialog_ = new QFileDialog(this, QString(), practice_text_folder(),
+                                       QStringLiteral("Text files (*.txt)"));
         open_dialog_->setObjectName(QStringLiteral("OpenTextFileDialog1"));
         open_dialog_->setAcceptMode(QFileDialog::AcceptOpen);
         open_dialog_->setFileMode(QFileDialog::ExistingFile);

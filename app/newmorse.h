@@ -76,7 +76,8 @@ class TCWFM : public QMainWindow {
     QString panel_text(int panel) const;
     // Timer1 (1000 ms, ticking from creation; the shell stops it once closing begins).
     QTimer& timer1() const { return *timer1_; }
-    // OpenTextFileDialog1: text files, starting in MorseFiles/ of the working folder.
+    // OpenTextFileDialog1: text files, starting in the MorseFiles/ folder found among
+    // the data folders.
     QFileDialog& open_text_file_dialog();
     bool hints_on() const;
 

@@ -49,10 +49,12 @@ void TCWFM::Button2Click() {
     sim_.my_call = to_text(ui_->edUrCall->text());
     sim_.speed_text = to_text(ui_->Edit1->text());
     sim_.pitch_text = to_text(ui_->Edit2->text());
-    const QString path = settings_file_path();
+    const SettingsLocation where = settings_location();
+    const QString& path = where.path;
     for (;;) {
         QString error;
-        if (write_settings_file(path, sim_.my_call, sim_.speed_text, sim_.pitch_text, &error)) {
+        if (write_settings_file(path, sim_.my_call, sim_.speed_text, sim_.pitch_text, &error,
+                                where.rewrite_in_place)) {
             settings_saved_ = true;
             return;
         }

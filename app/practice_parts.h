@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app_paths.h"
 #include "effects.h"
 #include "practice/practice_sender.h"
 #include "qt_practice_view.h"
@@ -13,10 +14,13 @@ class TCWFM;
 struct PracticeParts {
     PracticeParts(Ui::TCWFM& ui, RobotText& robot, SimulatorState& sim, Keyer& keyer,
                   RandomSource& random)
-        : view(ui, robot), sender(sim, keyer, view, random, [](int ms) {
-              // The composer's short waits between draws.
-              std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-          }) {}
+        : view(ui, robot),
+          sender(sim, keyer, view, random,
+                 [](int ms) {
+                     // The composer's short waits between draws.
+                     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                 }),
+          effects(data_folders()) {}
 
     QtPracticeView view;
     PracticeSender sender;

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <climits>
+
+#include <unistd.h>
 
 #include "contest/text_file.h"
 #include "qt_text.h"
@@ -22,10 +25,14 @@ void set_settings_folder(const QString& folder) {
     folder_override() = folder;
 }
 
+SettingsLocation settings_location() {
+    if (!folder_override().isEmpty())
+        return {QDir(folder_override()).filePath(QStringLiteral("morse.cfg")), false};
+    return settings_location_for(program_folder(), user_config_folder());
+}
+
 QString settings_file_path() {
-    const QString folder =
-        folder_override().isEmpty() ? QCoreApplication::applicationDirPath() : folder_override();
-    return QDir(folder).filePath(QStringLiteral("morse.cfg"));
+    return settings_location().path;
 }
 
 SettingsLines read_settings_file(const QString& path) {
@@ -38,19 +45,53 @@ SettingsLines read_settings_file(const QString& path) {
     return lines;
 }
 
-bool write_settings_file(const QString& path, const Text& call, const Text& speed,
-                         const Text& pitch, QString* error) {
-    QSaveFile file(path);
-    // Where a new file beside it cannot be made, writing the file in place would
-    // risk the old one; give up instead.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+namespace {
+
+// The file rewritten where it is: the only way to save into a folder that allows no
+// new file. The old bytes are kept to be put back if the new ones cannot be written.
+bool rewrite_file_in_place(const QString& path, const std::string& bytes, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
         if (error) *error = file.errorString();
         return false;
     }
+    const QByteArray old = file.readAll();
+    const auto size = static_cast<qint64>(bytes.size());
+    bool written = file.error() == QFileDevice::NoError && file.seek(0) &&
+                   file.write(bytes.data(), size) == size && file.resize(size) && file.flush();
+    QString reason = written ? QString() : file.errorString();
+    // On the disk, not only handed to the system: nothing else guards this file.
+    if (written && ::fsync(file.handle()) != 0) {
+        written = false;
+        reason = qt_error_string(errno);
+    }
+    if (written) return true;
+    if (error) *error = reason;
+    file.unsetError();
+    if (file.seek(0) && file.write(old) == old.size()) file.resize(old.size());
+    file.flush();
+    return false;
+}
+
+}  // namespace
+
+bool write_settings_file(const QString& path, const Text& call, const Text& speed,
+                         const Text& pitch, QString* error, bool rewrite_in_place) {
     std::string bytes;
     for (const Text* line : {&call, &speed, &pitch}) bytes += text_to_utf8(*line) + "\r\n";
     const auto size = static_cast<qint64>(bytes.size());
+    // The user's configuration folder does not exist before the first save.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    // Writing the file in place risks the old one; only the caller knows whether
+    // there is any other way to keep the settings.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (rewrite_in_place && QFileInfo(path).isFile())
+            return rewrite_file_in_place(path, bytes, error);
+        if (error) *error = file.errorString();
+        return false;
+    }
     // Flushed here and checked: commit() alone does not notice a write that fails in
     // its own last flush (a full disk), and would put a cut-off file in place.
     if (file.write(bytes.data(), size) != size || !file.flush() ||

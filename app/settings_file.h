@@ -1,9 +1,10 @@
 #pragma once
-// The settings file "morse.cfg" in the program's folder: three lines, the call
-// sign, the speed and the pitch, each as the boxes held them.
+// The settings file "morse.cfg": three lines, the call sign, the speed and the
+// pitch, each as the boxes held them. Where it lives is decided in app_paths.h.
 #include <QString>
 #include <optional>
 
+#include "app_paths.h"
 #include "keyer/text.h"
 
 // Each line as read; an absent line (no file, or a short one) is empty, so that
@@ -14,9 +15,11 @@ struct SettingsLines {
     std::optional<Text> pitch;
 };
 
-// The folder holding the settings file: the program's own folder unless another
-// was set (tests keep their files in a folder of their own). Empty restores it.
+// The folder holding the settings file: the one the location rules choose unless
+// another was set (tests keep their files in a folder of their own). Empty
+// restores the rules.
 void set_settings_folder(const QString& folder);
+SettingsLocation settings_location();
 QString settings_file_path();
 
 // Reads the first three lines; a missing or unreadable file gives none, silently.
@@ -24,9 +27,12 @@ SettingsLines read_settings_file(const QString& path);
 
 // Writes the three lines, each ended by CR LF, to a new file that takes the old
 // one's place only once it is complete: a failure part-way leaves the old file
-// whole. Returns false with the reason in `error` when it could not be written.
+// whole. A missing folder is made first. With `rewrite_in_place`, a file whose
+// folder allows no new file is rewritten where it is instead, flushed to the disk
+// and checked; should that fail, the old bytes are written back as far as they can
+// be. Returns false with the reason in `error` when it could not be written.
 bool write_settings_file(const QString& path, const Text& call, const Text& speed,
-                         const Text& pitch, QString* error);
+                         const Text& pitch, QString* error, bool rewrite_in_place = false);
 
 // A decimal whole number (leading blanks and a sign allowed), or nothing.
 std::optional<int> whole_number(std::u16string_view text);

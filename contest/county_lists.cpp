@@ -66,14 +66,21 @@ int county_file_count(CountyFile file) {
 }
 
 CountyLists::CountyLists(SimulatorState& sim, ContestView& view, std::string folder)
-    : sim_(sim), view_(view), folder_(std::move(folder)) {}
+    : CountyLists(sim, view, DataFolders{std::move(folder)}) {}
+
+CountyLists::CountyLists(SimulatorState& sim, ContestView& view, DataFolders folders)
+    : sim_(sim), view_(view), folders_(std::move(folders)) {}
 
 bool CountyLists::load(CountyFile file) {
     view_.set_county_list({});
-    std::string path = county_file_name(file);
-    if (!folder_.empty()) path = folder_ + "/" + path;
+    const std::string name = county_file_name(file);
+    const std::string path = find_data_file(folders_, name);
     TextLines read = read_text_lines(path);
     if (!read.ok()) {
+        // With several places to look, say which were tried: the one in the message
+        // is only the last of them.
+        if (folders_.size() > 1 && !data_file_exists(folders_, name))
+            read.error += " The folders tried were: " + folders_tried(folders_) + ".";
         view_.show_error(text_from_utf8(read.error));
         return false;
     }

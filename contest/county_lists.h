@@ -5,6 +5,7 @@
 #include <string>
 
 #include "contest/contest_view.h"
+#include "contest/data_files.h"
 #include "contest/simulator_state.h"
 
 // The four county files, one per hidden loader button.
@@ -18,6 +19,8 @@ class CountyLists {
   public:
     // folder: where the county files are looked up; empty means the working folder.
     CountyLists(SimulatorState& sim, ContestView& view, std::string folder = {});
+    // folders: looked at in turn for each county file; the first that has it wins.
+    CountyLists(SimulatorState& sim, ContestView& view, DataFolders folders);
 
     // One loader: empties the multiplier list, shows the whole file there and copies
     // its first lines into the table. On a missing or too short file the error is
@@ -32,5 +35,5 @@ class CountyLists {
 
     SimulatorState& sim_;
     ContestView& view_;
-    std::string folder_;
+    DataFolders folders_;
 };

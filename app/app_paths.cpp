@@ -1,0 +1,57 @@
+#include "app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kSettingsFileName = QStringLiteral("morse.cfg");
+
+QString installed_data_folder(const QString& program_folder) {
+    return QDir::cleanPath(
+        QDir(program_folder).absoluteFilePath(QStringLiteral("../share/dashwren")));
+}
+
+}  // namespace
+
+QString program_folder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+DataFolders data_folders_for(const QString& program_folder) {
+    return {QDir::cleanPath(program_folder).toStdString(),
+            installed_data_folder(program_folder).toStdString(), std::string()};
+}
+
+DataFolders data_folders() {
+    return data_folders_for(program_folder());
+}
+
+QString practice_text_folder() {
+    const std::string found = find_data_folder(data_folders(), "MorseFiles");
+    return found.empty() ? QDir::current().absoluteFilePath(QStringLiteral("MorseFiles"))
+                         : QString::fromStdString(found);
+}
+
+bool is_installed_program(const QString& program_folder) {
+    return QFileInfo(installed_data_folder(program_folder)).isDir();
+}
+
+QString user_config_folder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("dashwren"));
+}
+
+SettingsLocation settings_location_for(const QString& program_folder,
+                                       const QString& config_folder) {
+    const QDir folder(program_folder);
+    const QString beside = folder.filePath(kSettingsFileName);
+    const bool folder_writable = QFileInfo(program_folder).isWritable();
+    if (QFileInfo::exists(beside)) return {beside, !folder_writable};
+    // An installed program's own folder (/usr/bin, ~/.local/bin) is no place for a
+    // user's file, even when it happens to be writable.
+    if (folder_writable && !is_installed_program(program_folder)) return {beside, false};
+    return {QDir(config_folder).filePath(kSettingsFileName), false};
+}
