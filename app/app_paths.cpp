@@ -5,13 +5,18 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+// Set by the build from the install layout (bin/ and share/dashwren/ by default).
+#ifndef DASHWREN_DATA_FROM_PROGRAM
+#define DASHWREN_DATA_FROM_PROGRAM "../share/dashwren"
+#endif
+
 namespace {
 
 const QString kSettingsFileName = QStringLiteral("morse.cfg");
 
 QString installed_data_folder(const QString& program_folder) {
     return QDir::cleanPath(
-        QDir(program_folder).absoluteFilePath(QStringLiteral("../share/dashwren")));
+        QDir(program_folder).absoluteFilePath(QStringLiteral(DASHWREN_DATA_FROM_PROGRAM)));
 }
 
 }  // namespace

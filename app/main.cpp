@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dashwren"));
     QApplication::setApplicationVersion(QStringLiteral("1.02"));
+    // Ties the window to its desktop entry, for the icon and the name a desktop shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.dashwren.Dashwren"));
 
     apply_start_up_style(app, QStringLiteral("Auric"));
     if (app.arguments().contains(QStringLiteral("--self-check"))) return run_self_check();

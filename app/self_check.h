@@ -1,5 +1,5 @@
 #pragma once
-// `dashwren --self-check`: starts the window unseen, chooses the Texas county
+// `dashwren --self-check`: opens the window for a moment, chooses the Texas county
 // contest, loads the light static effect, closes the window (which saves the
 // settings), prints the paths it used and ends. Exit status 0 when the county list
 // filled the list box, the effect had sound, no box was shown but the closing one

@@ -1,0 +1,65 @@
+# Installing Dashwren: the program in bin/, its data in share/dashwren/ (found by
+# the program relative to itself, so any prefix works without rebuilding), the
+# desktop entry, icon and AppStream metainfo where desktops look for them, and a
+# Debian package made by CPack (cpack -G DEB).
+include(GNUInstallDirs)
+# Installing (and packaging) takes the program as built; it does not build the tests
+# and benchmarks first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(DASHWREN_APP_ID org.dashwren.Dashwren)
+set(DASHWREN_DATA_DIR ${CMAKE_INSTALL_DATADIR}/dashwren)
+set(DASHWREN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/dashwren)
+
+# The program looks for its installed data this way from its own folder.
+file(RELATIVE_PATH DASHWREN_DATA_FROM_PROGRAM
+     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/dashwren)
+set_property(SOURCE app/app_paths.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             DASHWREN_DATA_FROM_PROGRAM="${DASHWREN_DATA_FROM_PROGRAM}")
+
+install(TARGETS dashwren RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY data/ DESTINATION ${DASHWREN_DATA_DIR})
+install(FILES dist/${DASHWREN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES dist/${DASHWREN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES dist/icons/${DASHWREN_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 24 32 48 64 128 256)
+    install(FILES dist/icons/${DASHWREN_APP_ID}-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${DASHWREN_APP_ID}.png)
+endforeach()
+
+# Debian wants the manual page and the changelog compressed, without a time stamp
+# (so that two builds give the same bytes).
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/dist)
+foreach(doc dashwren.1 debian/changelog)
+    get_filename_component(name ${doc} NAME)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/${doc})
+    execute_process(COMMAND gzip -9n --stdout ${CMAKE_SOURCE_DIR}/dist/${doc}
+                    OUTPUT_FILE ${CMAKE_BINARY_DIR}/dist/${name}.gz
+                    COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/dist/dashwren.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md LICENSE dist/debian/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz
+        DESTINATION ${DASHWREN_DOC_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME dashwren)
+set(CPACK_PACKAGE_VENDOR "The Dashwren developers")
+set(CPACK_PACKAGE_CONTACT "The Dashwren developers <maintainers@dashwren.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://dashwren.org/)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Morse code trainer with simulated CW contests")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Dashwren trains radio amateurs to copy Morse code (CW) at contest speed.\n\
+Simulated stations call one after another; the operator copies their call\n\
+signs and exchanges and logs them. It also offers code practice with random\n\
+groups, random QSOs or a text file of the operator's own, with background\n\
+noise and interference to copy through.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Dependencies come from the libraries the program links, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
