@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 // Set by the build from the install layout (bin/ and share/dashwren/ by default).
 #ifndef DASHWREN_DATA_FROM_PROGRAM
 #define DASHWREN_DATA_FROM_PROGRAM "../share/dashwren"
@@ -17,6 +20,12 @@ const QString kSettingsFileName = QStringLiteral("morse.cfg");
 QString installed_data_folder(const QString& program_folder) {
     return QDir::cleanPath(
         QDir(program_folder).absoluteFilePath(QStringLiteral(DASHWREN_DATA_FROM_PROGRAM)));
+}
+
+// Asked as the program's own identity, the one its saves are made with.
+bool can_make_files_in(const QString& folder) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) ==
+           0;
 }
 
 }  // namespace
@@ -53,7 +62,7 @@ SettingsLocation settings_location_for(const QString& program_folder,
                                        const QString& config_folder) {
     const QDir folder(program_folder);
     const QString beside = folder.filePath(kSettingsFileName);
-    const bool folder_writable = QFileInfo(program_folder).isWritable();
+    const bool folder_writable = can_make_files_in(program_folder);
     if (QFileInfo::exists(beside)) return {beside, !folder_writable};
     // An installed program's own folder (/usr/bin, ~/.local/bin) is no place for a
     // user's file, even when it happens to be writable.

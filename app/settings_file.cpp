@@ -51,7 +51,9 @@ namespace {
 // new file. The old bytes are kept to be put back if the new ones cannot be written.
 bool rewrite_file_in_place(const QString& path, const std::string& bytes, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    // Unbuffered: after a failed write nothing may be left waiting to go out over the
+    // old bytes being put back.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         if (error) *error = file.errorString();
         return false;
     }

@@ -1,0 +1,170 @@
+// Where the settings file lives in a portable copy and in an install, how it is
+// saved in a folder that allows no new file, and the About box naming it.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+
+#include "app/read_only_folder.h"
+#include "app/window_fixture.h"
+#include "app_paths.h"
+#include "settings_file.h"
+#include "ui_newmorse.h"
+
+namespace {
+
+QByteArray file_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+ino_t inode_of(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A layout on disk: the program's folder, perhaps an install's data folder beside
+// it, and the user's configuration folder.
+struct Layout {
+    QTemporaryDir root;
+    QString program() const { return root.filePath(QStringLiteral("bin")); }
+    QString config() const { return root.filePath(QStringLiteral("config/dashwren")); }
+    void make(bool installed, bool settings_beside) {
+        ASSERT_TRUE(QDir().mkpath(program()));
+        if (installed) {
+            ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("share/dashwren"))));
+        }
+        if (settings_beside) write_bytes(beside(), "QX0DAH\r\n20\r\n700\r\n");
+    }
+    QString beside() const { return QDir(program()).filePath(QStringLiteral("morse.cfg")); }
+    QString in_config() const { return QDir(config()).filePath(QStringLiteral("morse.cfg")); }
+};
+
+TEST(SettingsLocation, PortableCopyAndInstall) {
+    enum Where { kBeside, kConfig };
+    struct Case {
+        const char* what;
+        bool installed, settings_beside, read_only;
+        Where where;
+        bool in_place;
+    } cases[] = {
+        {"portable copy, first start", false, false, false, kBeside, false},
+        {"portable copy with its file", false, true, false, kBeside, false},
+        {"read-only portable copy with its file", false, true, true, kBeside, true},
+        {"read-only portable copy without a file", false, false, true, kConfig, false},
+        {"installed, read-only", true, false, true, kConfig, false},
+        // ~/.local/bin is writable, but no place for a user's settings.
+        {"installed, writable program folder", true, false, false, kConfig, false},
+        {"installed, a file beside the program", true, true, true, kBeside, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout layout;
+        layout.make(c.installed, c.settings_beside);
+        std::unique_ptr<ReadOnlyFolder> read_only;
+        if (c.read_only) {
+            read_only = std::make_unique<ReadOnlyFolder>(layout.program().toStdString());
+            ASSERT_TRUE(read_only->ok());
+        }
+        const SettingsLocation at = settings_location_for(layout.program(), layout.config());
+        EXPECT_EQ(at.path, c.where == kBeside ? layout.beside() : layout.in_config());
+        EXPECT_EQ(at.rewrite_in_place, c.in_place);
+    }
+}
+
+TEST(SettingsLocation, DataFoldersFromTheProgramsFolder) {
+    const DataFolders folders = data_folders_for(QStringLiteral("/opt/x/bin"));
+    EXPECT_EQ(folders, (DataFolders{"/opt/x/bin", "/opt/x/share/dashwren", ""}));
+}
+
+// A writable morse.cfg in a folder that allows no new file: the save rewrites the
+// file where it is, when the location allows it.
+TEST(SettingsLocation, ReadOnlyFolderRewritesTheFileInPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("morse.cfg"));
+    write_bytes(path, "QX0DAH\r\n20\r\n700\r\nEXTRA LINE\r\n");
+    const ino_t before = inode_of(path);
+    ReadOnlyFolder read_only(dir.path().toStdString());
+    ASSERT_TRUE(read_only.ok());
+    QString error;
+    EXPECT_FALSE(write_settings_file(path, u"K1NEW", u"25", u"650", &error));
+    EXPECT_EQ(file_bytes(path), QByteArray("QX0DAH\r\n20\r\n700\r\nEXTRA LINE\r\n"));
+    ASSERT_TRUE(write_settings_file(path, u"K1NEW", u"25", u"650", &error, true))
+        << error.toStdString();
+    read_only.make_writable();
+    EXPECT_EQ(file_bytes(path), QByteArray("K1NEW\r\n25\r\n650\r\n"));
+    EXPECT_EQ(inode_of(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("morse.cfg")});
+}
+
+// The disk fills part-way through a rewrite in place: the old bytes are put back.
+TEST(SettingsLocation, InterruptedRewriteInPlaceKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("morse.cfg"));
+    const QByteArray old = "QX0DAH\r\n20\r\n700\r\n";
+    write_bytes(path, old);
+    ReadOnlyFolder read_only(dir.path().toStdString());
+    ASSERT_TRUE(read_only.ok());
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 6;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    QString error;
+    const bool written =
+        write_settings_file(path, u"K1ABCDEFGH", u"35", u"650", &error, /*rewrite_in_place=*/true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    read_only.make_writable();
+    EXPECT_EQ(file_bytes(path), old);
+}
+
+// The first save of an installed program makes the configuration folder.
+TEST(SettingsLocation, FirstSaveMakesTheFolder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config/dashwren/morse.cfg"));
+    QString error;
+    ASSERT_TRUE(write_settings_file(path, u"K1NEW", u"20", u"700", &error)) << error.toStdString();
+    EXPECT_EQ(file_bytes(path), QByteArray("K1NEW\r\n20\r\n700\r\n"));
+}
+
+using window_test::MainWindowTest;
+using window_test::pump;
+
+TEST_F(MainWindowTest, AboutBoxNamesTheSettingsFile) {
+    QString text, more;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible()) continue;
+            text = box->text();
+            more = box->informativeText();
+            box->done(0);
+        }
+    });
+    answer.start();
+    w->form()->About2->trigger();
+    pump(20);
+    EXPECT_EQ(text, QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"));
+    EXPECT_EQ(more, QStringLiteral("Settings file: ") +
+                        QDir::toNativeSeparators(settings_folder.filePath("morse.cfg")));
+}
+
+}  // namespace
