@@ -63,3 +63,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies come from the libraries the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
+
+# The install as a user meets it: validated metadata, an installed program started
+# from elsewhere without write access to its install, and a portable copy.
+if(DASHWREN_TESTS)
+    add_test(NAME install_checks
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check-install.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(install_checks PROPERTIES TIMEOUT 300)
+endif()

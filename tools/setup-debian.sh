@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth sox multimon-ng python3
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do
