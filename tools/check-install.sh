@@ -9,7 +9,8 @@
 #   - a portable copy (program and data in one folder) keeps morse.cfg beside the
 #     program; a read-only one with a writable morse.cfg saves it in place.
 # The program's --self-check does the work inside the program. Run as root, the
-# program is started as "nobody"; otherwise the install is made read-only.
+# program is started as "nobody"; otherwise the install is made read-only
+# (DW_NO_NOBODY=1 takes that way as root too, to try it).
 # Usage: tools/check-install.sh BUILD_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,12 +37,16 @@ for f in usr/bin/dashwren usr/share/applications/$app_id.desktop \
   [ -e "$root/$f" ] || fail "$f is not installed"
 done
 
-# The user who runs the program: "nobody" when we are root (root writes anywhere).
-if [ "$(id -u)" -eq 0 ]; then
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+# The user who runs the program: "nobody" when we are root (root writes anywhere);
+# where root may not change its identity, root without the capabilities that let it
+# write anywhere. Either way nothing of the install may be written.
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if [ "$(id -u)" -eq 0 ] && "${as_nobody[@]}" true 2>/dev/null && [ -z "${DW_NO_NOBODY:-}" ]; then
+  as_user=("${as_nobody[@]}")
   give() { chown -R nobody:nogroup "$@"; }
 else
   as_user=()
+  [ "$(id -u)" -eq 0 ] && as_user=(setpriv --bounding-set=-all --inh-caps=-all)
   give() { :; }
   chmod -R a-w "$root"
 fi
