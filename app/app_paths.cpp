@@ -60,12 +60,16 @@ QString user_config_folder() {
 
 SettingsLocation settings_location_for(const QString& program_folder,
                                        const QString& config_folder) {
-    const QDir folder(program_folder);
-    const QString beside = folder.filePath(kSettingsFileName);
-    const bool folder_writable = can_make_files_in(program_folder);
-    if (QFileInfo::exists(beside)) return {beside, !folder_writable};
+    // A file that is there, in a folder that allows no new file, can only be saved
+    // by rewriting it where it is.
+    const auto in = [](const QString& folder) {
+        const QString path = QDir(folder).filePath(kSettingsFileName);
+        return SettingsLocation{path, QFileInfo::exists(path) && !can_make_files_in(folder)};
+    };
+    const SettingsLocation beside = in(program_folder);
+    if (QFileInfo::exists(beside.path)) return beside;
     // An installed program's own folder (/usr/bin, ~/.local/bin) is no place for a
     // user's file, even when it happens to be writable.
-    if (folder_writable && !is_installed_program(program_folder)) return {beside, false};
-    return {QDir(config_folder).filePath(kSettingsFileName), false};
+    if (can_make_files_in(program_folder) && !is_installed_program(program_folder)) return beside;
+    return in(config_folder);
 }

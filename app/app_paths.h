@@ -39,4 +39,5 @@ struct SettingsLocation {
 //   the program's folder holds a morse.cfg: that one;
 //   a portable copy whose folder is writable: morse.cfg beside the program;
 //   otherwise morse.cfg in `config_folder`, made at the first save.
+// Wherever it is, a file in a folder that allows no new file is rewritten in place.
 SettingsLocation settings_location_for(const QString& program_folder, const QString& config_folder);

@@ -16,8 +16,8 @@ struct SettingsLines {
 };
 
 // The folder holding the settings file: the one the location rules choose unless
-// another was set (tests keep their files in a folder of their own). Empty
-// restores the rules.
+// another was set (tests keep their files in a folder of their own; a file there is
+// only ever replaced whole, never rewritten in place). Empty restores the rules.
 void set_settings_folder(const QString& folder);
 SettingsLocation settings_location();
 QString settings_file_path();

@@ -36,50 +36,60 @@ ino_t inode_of(const QString& path) {
 }
 
 // A layout on disk: the program's folder, perhaps an install's data folder beside
-// it, and the user's configuration folder.
+// it, and the user's configuration folder; a settings file in either, if asked.
+enum Folder { kNone, kProgram, kConfig };
+
 struct Layout {
     QTemporaryDir root;
-    QString program() const { return root.filePath(QStringLiteral("bin")); }
-    QString config() const { return root.filePath(QStringLiteral("config/dashwren")); }
-    void make(bool installed, bool settings_beside) {
-        ASSERT_TRUE(QDir().mkpath(program()));
+    QString folder(Folder f) const {
+        return root.filePath(f == kProgram ? QStringLiteral("bin")
+                                           : QStringLiteral("config/dashwren"));
+    }
+    QString settings(Folder f) const {
+        return QDir(folder(f)).filePath(QStringLiteral("morse.cfg"));
+    }
+    void make(bool installed, Folder settings_in) {
+        ASSERT_TRUE(QDir().mkpath(folder(kProgram)));
         if (installed) {
             ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("share/dashwren"))));
         }
-        if (settings_beside) write_bytes(beside(), "QX0DAH\r\n20\r\n700\r\n");
+        if (settings_in != kNone) {
+            ASSERT_TRUE(QDir().mkpath(folder(settings_in)));
+            write_bytes(settings(settings_in), "QX0DAH\r\n20\r\n700\r\n");
+        }
     }
-    QString beside() const { return QDir(program()).filePath(QStringLiteral("morse.cfg")); }
-    QString in_config() const { return QDir(config()).filePath(QStringLiteral("morse.cfg")); }
 };
 
 TEST(SettingsLocation, PortableCopyAndInstall) {
-    enum Where { kBeside, kConfig };
     struct Case {
         const char* what;
-        bool installed, settings_beside, read_only;
-        Where where;
+        bool installed;
+        Folder settings_in, read_only, where;
         bool in_place;
     } cases[] = {
-        {"portable copy, first start", false, false, false, kBeside, false},
-        {"portable copy with its file", false, true, false, kBeside, false},
-        {"read-only portable copy with its file", false, true, true, kBeside, true},
-        {"read-only portable copy without a file", false, false, true, kConfig, false},
-        {"installed, read-only", true, false, true, kConfig, false},
+        {"portable copy, first start", false, kNone, kNone, kProgram, false},
+        {"portable copy with its file", false, kProgram, kNone, kProgram, false},
+        {"read-only portable copy with its file", false, kProgram, kProgram, kProgram, true},
+        {"read-only portable copy without a file", false, kNone, kProgram, kConfig, false},
+        {"installed, read-only", true, kNone, kProgram, kConfig, false},
         // ~/.local/bin is writable, but no place for a user's settings.
-        {"installed, writable program folder", true, false, false, kConfig, false},
-        {"installed, a file beside the program", true, true, true, kBeside, true},
+        {"installed, writable program folder", true, kNone, kNone, kConfig, false},
+        {"installed, a file beside the program", true, kProgram, kProgram, kProgram, true},
+        {"installed, its file there", true, kConfig, kProgram, kConfig, false},
+        {"installed, a read-only config folder", true, kConfig, kConfig, kConfig, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Layout layout;
-        layout.make(c.installed, c.settings_beside);
+        layout.make(c.installed, c.settings_in);
         std::unique_ptr<ReadOnlyFolder> read_only;
-        if (c.read_only) {
-            read_only = std::make_unique<ReadOnlyFolder>(layout.program().toStdString());
+        if (c.read_only != kNone) {
+            read_only = std::make_unique<ReadOnlyFolder>(layout.folder(c.read_only).toStdString());
             ASSERT_TRUE(read_only->ok());
         }
-        const SettingsLocation at = settings_location_for(layout.program(), layout.config());
-        EXPECT_EQ(at.path, c.where == kBeside ? layout.beside() : layout.in_config());
+        const SettingsLocation at =
+            settings_location_for(layout.folder(kProgram), layout.folder(kConfig));
+        EXPECT_EQ(at.path, layout.settings(c.where));
         EXPECT_EQ(at.rewrite_in_place, c.in_place);
     }
 }
