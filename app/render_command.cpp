@@ -19,6 +19,7 @@ const char* const kUsage =
     "Usage: dashwren                 the trainer's window\n"
     "       dashwren --render INPUT OUTPUT [--wpm N] [--pitch HZ]\n"
     "                [--spacing normal|medium|long] [--volume 0..10] [--seed N]\n"
+    "       dashwren --self-check    checks that it finds its files and can save its settings\n"
     "       dashwren --help          this text\n"
     "\n"
     "--render sends the text of INPUT as the practice Send button would, without a\n"
