@@ -62,6 +62,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies come from the libraries the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Plugins Qt loads by name at run time, which no library link shows: the window
+# system's platform plugin and the history's SQLite driver. Recommended by Qt's
+# libraries, but a machine that skips recommended packages would lack them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
 include(CPack)
 
 # The install as a user meets it: validated metadata, an installed program started
