@@ -130,6 +130,18 @@ void QsoEngine::station_finished() {
 }
 
 void QsoEngine::tick() {
+    if (keyer_.waiting()) {
+        // A handler is silencing the keyer and will change the station once it is
+        // quiet; this tick must see what that handler leaves, so it comes after it.
+        if (!tick_owed_) {
+            tick_owed_ = true;
+            keyer_.after_wait([this] {
+                tick_owed_ = false;
+                tick();
+            });
+        }
+        return;
+    }
     if (sim_.qso_state == 6) tune_();
     if (sim_.qso_state == 3)
         call_check();
