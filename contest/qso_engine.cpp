@@ -142,6 +142,9 @@ void QsoEngine::tick() {
         }
         return;
     }
+    // After the period no station calls and no copy is judged; code practice,
+    // which the tick also sends, goes on.
+    if (sim_.period_over && sim_.mode_index != kModePractice) return;
     if (sim_.qso_state == 6) tune_();
     if (sim_.qso_state == 3)
         call_check();
@@ -281,6 +284,8 @@ void QsoEngine::log_contact(int contest_type) {
     observer_->contact_logged(n);
 
     if (remaining <= 0) {
+        sim_.period_over = true;
+        sim_.qso_state = 0;
         view_.stop_timer();
         view_.close_window();
         return;

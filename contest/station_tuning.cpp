@@ -154,8 +154,8 @@ StationTuning::StationTuning(SimulatorState& sim, Keyer& keyer, ContestView& vie
 
 void StationTuning::tune() {
     // A second Tune while the first waits for the keyer: the first one is already
-    // bringing in the next station.
-    if (keyer_.waiting()) return;
+    // bringing in the next station. Once the contest period is over, none comes.
+    if (keyer_.waiting() || sim_.period_over) return;
     keyer_.stop_sending();
     view_.clear_robot_text();
 
