@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTimer>
+#include <cstdio>
 
 #include "balloon_hint.h"
 #include "contest_parts.h"
@@ -21,6 +22,7 @@
 #include "practice_parts.h"
 #include "qt_text.h"
 #include "radio_group.h"
+#include "settings_file.h"
 #include "ui_newmorse.h"
 
 TCWFM* CWFM = nullptr;
@@ -171,6 +173,21 @@ void TCWFM::closeEvent(QCloseEvent* event) {
     }
     if (robot_window_) robot_window_->hide();
     event->accept();
+}
+
+void TCWFM::close_without_boxes() {
+    if (destroyed_ || closing_without_boxes_) return;
+    closing_without_boxes_ = true;
+    closing_ = true;  // as for any close: no more ticks or keys
+    timer1_->stop();
+    QString error;
+    const bool saved = write_settings(&error);
+    if (!saved)
+        std::fprintf(stderr, "dashwren: the settings could not be saved to %s: %s\n",
+                     qPrintable(QDir::toNativeSeparators(settings_file_path())), qPrintable(error));
+    // Every event loop ends, a box's too, and no new one starts: main() then
+    // destroys the window, which closes the sound device.
+    QCoreApplication::exit(saved ? 0 : 1);
 }
 
 void TCWFM::FormDestroy() {
