@@ -2,6 +2,7 @@
 // status bar panels, the hint switches and the names a screen reader speaks.
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QIcon>
@@ -18,6 +19,7 @@
 #include "ui_newmorse.h"
 #include "up_down.h"
 #include "upper_case_edit.h"
+#include "wheel_guard.h"
 
 namespace {
 
@@ -172,6 +174,7 @@ void TCWFM::set_up_controls() {
     ui_->UpDown2->setBuddy(ui_->Edit2);
     make_upper_case(ui_->edUrCall);
     make_upper_case(ui_->edReply);
+    for (QComboBox* box : findChildren<QComboBox*>()) wheel_only_when_focused(box);
 
     for (QGroupBox* box : {ui_->RadioGroup1, ui_->RadioGroup2}) {
         for (QAbstractButton* item : box->findChildren<QAbstractButton*>())
