@@ -23,6 +23,7 @@
 #include "qt_text.h"
 #include "radio_group.h"
 #include "settings_file.h"
+#include "status_panel.h"
 #include "ui_newmorse.h"
 
 TCWFM* CWFM = nullptr;
@@ -251,12 +252,13 @@ void TCWFM::Help1Click() {
 }
 
 void TCWFM::About2Click() {
-    show_info_box(this, QStringLiteral("About"),
+    // The same kind of box as Help's, under the same title.
+    show_info_box(this, QStringLiteral("Information"),
                   QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"));
 }
 
 void TCWFM::set_panel_text(int panel, const QString& text) {
-    if (panel >= 0 && panel < 3) panels_[panel]->setText(text);
+    if (panel >= 0 && panel < 3) panels_[panel]->show_text(text);
 }
 
 QString TCWFM::panel_text(int panel) const {

@@ -35,6 +35,7 @@ class QLabel;
 class QFileDialog;
 class QTimer;
 class BalloonHint;
+class StatusPanel;
 class TcwstreamFm;
 struct KeyerParts;
 struct ContestParts;
@@ -173,7 +174,7 @@ class TCWFM : public QMainWindow {
     QTimer* timer1_ = nullptr;
     QFileDialog* open_dialog_ = nullptr;
     BalloonHint* balloon_ = nullptr;
-    QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+    StatusPanel* panels_[3] = {nullptr, nullptr, nullptr};
     RobotTextRelay robot_relay_;
 
     // The core, in three parts, each declared in its own header (keyer_parts.h,

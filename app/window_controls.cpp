@@ -16,6 +16,7 @@
 #include "newmorse.h"
 #include "picture_button.h"
 #include "radio_group.h"
+#include "status_panel.h"
 #include "ui_newmorse.h"
 #include "up_down.h"
 #include "upper_case_edit.h"
@@ -195,8 +196,9 @@ void TCWFM::set_up_controls() {
     const QString start_texts[] = {QString(), QStringLiteral("  Hints OFF"),
                                    QStringLiteral("International Contest")};
     for (int i = 0; i < 3; ++i) {
-        panels_[i] = new QLabel(start_texts[i], ui_->StatusBar1);
+        panels_[i] = new StatusPanel(start_texts[i], ui_->StatusBar1);
         panels_[i]->setObjectName(QLatin1String(panel_names[i]));
+        panels_[i]->setFont(ui_->StatusBar1->font());  // made after the fonts were set
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
         // The panel reads out what it shows; what it is for is its description.
