@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 
+#include "sound_file_export.h"
 #include "ui_newmorse.h"
 #include "window_fixture.h"
 
@@ -169,7 +170,22 @@ class DialogMeasure {
     QTimer timer_;
 };
 
-TEST_F(MainWindowTest, EveryDialogTextMeetsTheContrastOfWcagAA) {
+class DialogContrast : public MainWindowTest {
+  protected:
+    // The item main() adds to the window's Tools menu.
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        attach_sound_file_export(*w);
+    }
+    QAction* save_sound_file_item() {
+        for (QAction* item : w->findChildren<QAction*>())
+            if (item->text() == kSaveSoundFileCaption) return item;
+        ADD_FAILURE() << "no Save as Sound File item";
+        return new QAction(w.get());
+    }
+};
+
+TEST_F(DialogContrast, EveryDialogTextMeetsTheContrastOfWcagAA) {
     struct Case {
         const char* dialog;
         std::function<void()> open;
@@ -189,6 +205,16 @@ TEST_F(MainWindowTest, EveryDialogTextMeetsTheContrastOfWcagAA) {
              set_settings_folder(settings_folder.path());
          }},
         {"Load practice text", [this] { w->BitBtn2Click(); }},
+        {"Save as sound file with an empty box",
+         [this] {
+             w->form()->Memo2->clear();
+             save_sound_file_item()->trigger();
+         }},
+        {"Save as sound file",
+         [this] {
+             w->form()->Memo2->setPlainText(QStringLiteral("VVV"));
+             save_sound_file_item()->trigger();
+         }},
         {"sound device not opened with its details",
          [] {
              const QByteArray before = qgetenv("SDL_AUDIODRIVER");
