@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 
+#include "progress_history.h"
 #include "sound_file_export.h"
 #include "ui_newmorse.h"
 #include "window_fixture.h"
@@ -151,7 +152,7 @@ class DialogMeasure {
     void look() {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QDialog*>(top);
-            if (!dialog || !dialog->isVisible() || !dialog->isModal()) continue;
+            if (!dialog || !dialog->isVisible()) continue;
             // A message box with details is read with them shown.
             for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
                 if (auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -176,7 +177,14 @@ class DialogContrast : public MainWindowTest {
     void SetUp() override {
         MainWindowTest::SetUp();
         attach_sound_file_export(*w);
+        history = std::make_unique<ProgressHistory>(
+            *w, settings_folder.filePath(QStringLiteral("history.sqlite")));
     }
+    void TearDown() override {
+        history.reset();
+        MainWindowTest::TearDown();
+    }
+    std::unique_ptr<ProgressHistory> history;
     QAction* save_sound_file_item() {
         for (QAction* item : w->findChildren<QAction*>())
             if (item->text() == kSaveSoundFileCaption) return item;
@@ -223,6 +231,7 @@ TEST_F(DialogContrast, EveryDialogTextMeetsTheContrastOfWcagAA) {
              qputenv("SDL_AUDIODRIVER", before);
              other->close();
          }},
+        {"Progress", [this] { history->open_progress_window(); }},
         {"closing", [this] { w->close(); }},
     };
     for (const Case& c : cases) {
