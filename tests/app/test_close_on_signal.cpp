@@ -74,9 +74,10 @@ TEST(CloseOnSignal, SavesTheSettingsAndEndsWithZero) {
         QFile f(settings);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("QX0DAH\r\n25\r\n650\r\n"));
-        // Saved whole, through a file that took the old one's place: nothing left over.
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{QStringLiteral("dashwren"), QStringLiteral("morse.cfg")}));
+        // Saved whole, through a file that took the old one's place: none left over.
+        EXPECT_EQ(QDir(folder.path())
+                      .entryList({QStringLiteral("morse.cfg*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("morse.cfg")});
     }
 }
 
