@@ -71,5 +71,7 @@ SettingsLocation settings_location_for(const QString& program_folder,
     // An installed program's own folder (/usr/bin, ~/.local/bin) is no place for a
     // user's file, even when it happens to be writable.
     if (can_make_files_in(program_folder) && !is_installed_program(program_folder)) return beside;
-    return in(config_folder);
+    SettingsLocation config = in(config_folder);
+    config.make_folder = true;
+    return config;
 }

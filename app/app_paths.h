@@ -33,6 +33,9 @@ struct SettingsLocation {
     // The file sits in a folder that cannot be written: when no new file can be
     // made beside it to take its place, it is rewritten where it is.
     bool rewrite_in_place = false;
+    // The user's configuration folder, which does not exist before the first save.
+    // No other folder is ever made: a folder that is not there is a fault to report.
+    bool make_folder = false;
 };
 
 // The settings file of a program in `program_folder`:

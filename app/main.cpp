@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <iostream>
 
+#include "close_on_signal.h"
 #include "cwstream.h"
 #include "newmorse.h"
 #include "progress_history.h"
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<ProgressHistory> progress = attach_progress(*CWFM);
 
     CWFM->show();
+    // Logging out or shutting down saves the session's settings as a close does.
+    close_on_signals(&app, [] {
+        if (CWFM) CWFM->close_without_boxes();
+    });
     const int result = app.exec();
     progress.reset();  // ends the session in progress while the window is whole
     delete CWFM;       // runs FormDestroy, which closes the sound device

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTimer>
+#include <cstdio>
 
 #include "balloon_hint.h"
 #include "contest_parts.h"
@@ -22,6 +23,7 @@
 #include "qt_text.h"
 #include "radio_group.h"
 #include "settings_file.h"
+#include "status_panel.h"
 #include "ui_newmorse.h"
 
 TCWFM* CWFM = nullptr;
@@ -174,6 +176,21 @@ void TCWFM::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TCWFM::close_without_boxes() {
+    if (destroyed_ || closing_without_boxes_) return;
+    closing_without_boxes_ = true;
+    closing_ = true;  // as for any close: no more ticks or keys
+    timer1_->stop();
+    QString error;
+    const bool saved = write_settings(&error);
+    if (!saved)
+        std::fprintf(stderr, "dashwren: the settings could not be saved to %s: %s\n",
+                     qPrintable(QDir::toNativeSeparators(settings_file_path())), qPrintable(error));
+    // Every event loop ends, a box's too, and no new one starts: main() then
+    // destroys the window, which closes the sound device.
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
 void TCWFM::FormDestroy() {
     destroyed_ = true;
     keyer().close_audio();
@@ -235,16 +252,17 @@ void TCWFM::Help1Click() {
 }
 
 void TCWFM::About2Click() {
-    // Where the settings are kept depends on how the program was installed; the
-    // operator looking for the file finds it named here.
+    // The same kind of box as Help's, under the same title. Where the settings are
+    // kept depends on how the program was installed; the operator looking for the
+    // file finds it named here.
     show_info_box(
-        this, QStringLiteral("About"),
+        this, QStringLiteral("Information"),
         QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"),
         QStringLiteral("Settings file: %1").arg(QDir::toNativeSeparators(settings_file_path())));
 }
 
 void TCWFM::set_panel_text(int panel, const QString& text) {
-    if (panel >= 0 && panel < 3) panels_[panel]->setText(text);
+    if (panel >= 0 && panel < 3) panels_[panel]->show_text(text);
 }
 
 QString TCWFM::panel_text(int panel) const {

@@ -35,6 +35,7 @@ class QLabel;
 class QFileDialog;
 class QTimer;
 class BalloonHint;
+class StatusPanel;
 class TcwstreamFm;
 struct KeyerParts;
 struct ContestParts;
@@ -65,6 +66,10 @@ class TCWFM : public QMainWindow {
     // and the operator chose to stay).
     bool FormClose();
     void FormDestroy();
+    // The close the system asks for (a signal at logout or shutdown): nobody may be
+    // there to answer a box, so the settings are saved without one and the program
+    // ends, with 0 or, when they could not be saved, 1.
+    void close_without_boxes();
     void EXIT2Click();
     void BitBtn5Click();
     void ShowRobotText1Click();
@@ -146,6 +151,8 @@ class TCWFM : public QMainWindow {
     void read_settings_into_controls();  // settings file into my_call.. and the controls
     void start_keyer();                  // init_keyer, seed, the four change handlers
     void open_keyer_audio();             // open_audio, warning and Tune disabled on failure
+    // The call, speed and pitch boxes into the settings file; false with the reason.
+    bool write_settings(QString* error);
     // Key presses seen by the whole window before the focused control; true when handled.
     bool window_key_press(QKeyEvent* event);
 
@@ -153,6 +160,7 @@ class TCWFM : public QMainWindow {
     TcwstreamFm* robot_window_ = nullptr;
     bool first_show_done_ = false;
     bool closing_ = false;
+    bool closing_without_boxes_ = false;
     // ---- shell members (newmorse.cpp, window_controls.cpp) ----
     void set_up_controls();            // fonts, pictures, groups, status panels, hint flags
     QList<QWidget*> controls() const;  // the window's controls in creation order
@@ -167,7 +175,7 @@ class TCWFM : public QMainWindow {
     QTimer* timer1_ = nullptr;
     QFileDialog* open_dialog_ = nullptr;
     BalloonHint* balloon_ = nullptr;
-    QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+    StatusPanel* panels_[3] = {nullptr, nullptr, nullptr};
     RobotTextRelay robot_relay_;
 
     // The core, in three parts, each declared in its own header (keyer_parts.h,

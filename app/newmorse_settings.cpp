@@ -45,16 +45,19 @@ void TCWFM::read_settings_into_controls() {
     if (lines.pitch) ui_->Edit2->setText(to_qstring(left(sim_.pitch_text, 8)));
 }
 
-void TCWFM::Button2Click() {
+bool TCWFM::write_settings(QString* error) {
     sim_.my_call = to_text(ui_->edUrCall->text());
     sim_.speed_text = to_text(ui_->Edit1->text());
     sim_.pitch_text = to_text(ui_->Edit2->text());
     const SettingsLocation where = settings_location();
-    const QString& path = where.path;
+    return save_settings(where, sim_.my_call, sim_.speed_text, sim_.pitch_text, error);
+}
+
+void TCWFM::Button2Click() {
+    const QString path = settings_location().path;
     for (;;) {
         QString error;
-        if (write_settings_file(path, sim_.my_call, sim_.speed_text, sim_.pitch_text, &error,
-                                where.rewrite_in_place)) {
+        if (write_settings(&error)) {
             settings_saved_ = true;
             return;
         }

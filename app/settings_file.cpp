@@ -82,8 +82,6 @@ bool write_settings_file(const QString& path, const Text& call, const Text& spee
     std::string bytes;
     for (const Text* line : {&call, &speed, &pitch}) bytes += text_to_utf8(*line) + "\r\n";
     const auto size = static_cast<qint64>(bytes.size());
-    // The user's configuration folder does not exist before the first save.
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     // Writing the file in place risks the old one; only the caller knows whether
     // there is any other way to keep the settings.
@@ -102,6 +100,12 @@ bool write_settings_file(const QString& path, const Text& call, const Text& spee
         return false;  // the new file is discarded; the old one is untouched
     }
     return true;
+}
+
+bool save_settings(const SettingsLocation& where, const Text& call, const Text& speed,
+                   const Text& pitch, QString* error) {
+    if (where.make_folder) QDir().mkpath(QFileInfo(where.path).absolutePath());
+    return write_settings_file(where.path, call, speed, pitch, error, where.rewrite_in_place);
 }
 
 std::optional<int> whole_number(std::u16string_view text) {

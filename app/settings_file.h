@@ -27,12 +27,17 @@ SettingsLines read_settings_file(const QString& path);
 
 // Writes the three lines, each ended by CR LF, to a new file that takes the old
 // one's place only once it is complete: a failure part-way leaves the old file
-// whole. A missing folder is made first. With `rewrite_in_place`, a file whose
+// whole. With `rewrite_in_place`, a file whose
 // folder allows no new file is rewritten where it is instead, flushed to the disk
 // and checked; should that fail, the old bytes are written back as far as they can
 // be. Returns false with the reason in `error` when it could not be written.
 bool write_settings_file(const QString& path, const Text& call, const Text& speed,
                          const Text& pitch, QString* error, bool rewrite_in_place = false);
+
+// Writes the settings where the location rules put them: in place where the rules
+// say so, and into the configuration folder, made first, on a first save there.
+bool save_settings(const SettingsLocation& where, const Text& call, const Text& speed,
+                   const Text& pitch, QString* error);
 
 // A decimal whole number (leading blanks and a sign allowed), or nothing.
 std::optional<int> whole_number(std::u16string_view text);

@@ -2,6 +2,7 @@
 // status bar panels, the hint switches and the names a screen reader speaks.
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QIcon>
@@ -15,9 +16,11 @@
 #include "newmorse.h"
 #include "picture_button.h"
 #include "radio_group.h"
+#include "status_panel.h"
 #include "ui_newmorse.h"
 #include "up_down.h"
 #include "upper_case_edit.h"
+#include "wheel_guard.h"
 
 namespace {
 
@@ -172,6 +175,7 @@ void TCWFM::set_up_controls() {
     ui_->UpDown2->setBuddy(ui_->Edit2);
     make_upper_case(ui_->edUrCall);
     make_upper_case(ui_->edReply);
+    for (QComboBox* box : findChildren<QComboBox*>()) wheel_only_when_focused(box);
 
     for (QGroupBox* box : {ui_->RadioGroup1, ui_->RadioGroup2}) {
         for (QAbstractButton* item : box->findChildren<QAbstractButton*>())
@@ -192,8 +196,9 @@ void TCWFM::set_up_controls() {
     const QString start_texts[] = {QString(), QStringLiteral("  Hints OFF"),
                                    QStringLiteral("International Contest")};
     for (int i = 0; i < 3; ++i) {
-        panels_[i] = new QLabel(start_texts[i], ui_->StatusBar1);
+        panels_[i] = new StatusPanel(start_texts[i], ui_->StatusBar1);
         panels_[i]->setObjectName(QLatin1String(panel_names[i]));
+        panels_[i]->setFont(ui_->StatusBar1->font());  // made after the fonts were set
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
         // The panel reads out what it shows; what it is for is its description.

@@ -130,6 +130,21 @@ void QsoEngine::station_finished() {
 }
 
 void QsoEngine::tick() {
+    if (keyer_.waiting()) {
+        // A handler is silencing the keyer and will change the station once it is
+        // quiet; this tick must see what that handler leaves, so it comes after it.
+        if (!tick_owed_) {
+            tick_owed_ = true;
+            keyer_.after_wait([this] {
+                tick_owed_ = false;
+                tick();
+            });
+        }
+        return;
+    }
+    // After the period no station calls and no copy is judged; code practice,
+    // which the tick also sends, goes on.
+    if (sim_.period_over && sim_.mode_index != kModePractice) return;
     if (sim_.qso_state == 6) tune_();
     if (sim_.qso_state == 3)
         call_check();
@@ -269,6 +284,8 @@ void QsoEngine::log_contact(int contest_type) {
     observer_->contact_logged(n);
 
     if (remaining <= 0) {
+        sim_.period_over = true;
+        sim_.qso_state = 0;
         view_.stop_timer();
         view_.close_window();
         return;

@@ -23,7 +23,7 @@ class QsoEngine {
     QsoEngine(SimulatorState& sim, Keyer& keyer, ContestView& view, RandomSource& random,
               const Clock& clock, std::function<void()> tune);
 
-    void tick();              // the one-second timer
+    void tick();              // the one-second timer (put off while stop_sending waits)
     void station_finished();  // the keyer has played out what it was given
     // Someone to tell what happens (the history recorder); nullptr for nobody.
     void set_observer(ContestObserver* observer) {
@@ -49,6 +49,8 @@ class QsoEngine {
     // Demo has sent a duplicate notice: once it has played, Demo moves on to a new
     // station instead of copying the same call again for ever.
     bool demo_duplicate_notice_ = false;
+    // A tick came while a handler waited for the keyer; it runs once the wait is over.
+    bool tick_owed_ = false;
 };
 
 // True when a, read as a decimal whole number (0 when it is not one), equals b,

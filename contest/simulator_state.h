@@ -19,6 +19,9 @@ struct SimulatorState {
     Text worked_calls;            // every logged call followed by "."
     std::int32_t mode_index = 0;  // latched from the mode box: 0 Run, 1 S&P, 2 Demo, 3 Practice
     DateTime start_time = 0;      // start of the 60-minute contest period
+    // The period has ended (a contact was logged after it). The contest is over for
+    // good, even when the window stays open because the close was given up.
+    bool period_over = false;
 
     // The three settings texts, as read from the settings file.
     Text my_call;

@@ -153,6 +153,9 @@ StationTuning::StationTuning(SimulatorState& sim, Keyer& keyer, ContestView& vie
       draw_call_(std::move(draw_call)) {}
 
 void StationTuning::tune() {
+    // A second Tune while the first waits for the keyer: the first one is already
+    // bringing in the next station. Once the contest period is over, none comes.
+    if (keyer_.waiting() || sim_.period_over) return;
     keyer_.stop_sending();
     view_.clear_robot_text();
 

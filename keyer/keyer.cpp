@@ -97,7 +97,20 @@ void Keyer::finish_text() {
 
 void Keyer::stop_sending() {
     send_text.clear();
+    if (!key_down) return;
+    ++waits_;
     while (key_down) pump_.process_events();
+    if (--waits_ > 0) return;
+    std::vector<std::function<void()>> later;
+    later.swap(after_wait_);
+    for (auto& task : later) pump_.post(std::move(task));
+}
+
+void Keyer::after_wait(std::function<void()> task) {
+    if (waiting())
+        after_wait_.push_back(std::move(task));
+    else
+        pump_.post(std::move(task));
 }
 
 void Keyer::close_audio() {

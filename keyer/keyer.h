@@ -6,7 +6,8 @@
 //   - put a non-empty text in send_text, set send_pos to 1, call start_keying();
 //   - text_played_out is raised on the main thread when the text is used up,
 //     before key_down becomes false;
-//   - stop_sending() empties the text and returns once the keyer is idle;
+//   - stop_sending() empties the text and returns once the keyer is idle; while it
+//     waits, events run but nothing may start another text (see waiting());
 //   - f (Hz) and dot_samples set the sound of what is rendered next;
 //     build_sine_table() draws a new loudness within volume_position.
 #include <cstddef>
@@ -73,6 +74,13 @@ public:
     bool audio_open() const { return audio_open_; }
     void start_keying();
     void stop_sending();
+    // True while stop_sending waits for the keyer. Events keep running then, so a
+    // handler that would tune or send (the one-second tick, a second click) must
+    // not act: the waiting handler is in the middle of changing the station.
+    bool waiting() const { return waits_ > 0; }
+    // Runs task once the wait is over, through the event queue: after the handler
+    // that waited has finished. Without a wait it is queued at once.
+    void after_wait(std::function<void()> task);
     // One call per completion, on the main thread.
     void wave_done();
     void close_audio();
@@ -101,4 +109,8 @@ private:
     bool buffer_out_ = false;
     // start_keying found nothing to send and posted the end of the text.
     bool end_posted_ = false;
+    // Waits of stop_sending in progress (one inside another when a handler that runs
+    // during a wait stops the keyer too), and what is to run once they are over.
+    int waits_ = 0;
+    std::vector<std::function<void()>> after_wait_;
 };

@@ -11,6 +11,9 @@ PracticeSender::PracticeSender(SimulatorState& sim, Keyer& keyer, PracticeView& 
     : sim_(sim), keyer_(keyer), view_(view), random_(random), pause_(std::move(pause)) {}
 
 bool PracticeSender::prepare_practice_send() {
+    // Pressed again while an earlier press (or a Tune) waits for the keyer: that one
+    // decides what is sent next.
+    if (keyer_.waiting()) return false;
     view_.clear_robot_text();
     if (view_.practice_text().empty()) return false;
     // Events run during this wait; everything below is read after it.

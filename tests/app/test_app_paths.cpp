@@ -149,8 +149,13 @@ TEST(SettingsLocation, FirstSaveMakesTheFolder) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config/dashwren/morse.cfg"));
     QString error;
-    ASSERT_TRUE(write_settings_file(path, u"K1NEW", u"20", u"700", &error)) << error.toStdString();
+    ASSERT_TRUE(save_settings({path, false, true}, u"K1NEW", u"20", u"700", &error))
+        << error.toStdString();
     EXPECT_EQ(file_bytes(path), QByteArray("K1NEW\r\n20\r\n700\r\n"));
+    // Anywhere else a missing folder is reported, not made.
+    const QString elsewhere = dir.filePath(QStringLiteral("gone/morse.cfg"));
+    EXPECT_FALSE(save_settings({elsewhere, false, false}, u"K1NEW", u"20", u"700", &error));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }
 
 using window_test::MainWindowTest;

@@ -1,0 +1,65 @@
+// Every text the status bar's panels can show is read whole at the window's size:
+// the longest ones, with counts and rates of six digits, included. A panel that is
+// too narrow for its text at the window's font size shows it smaller, never cut.
+#include <QLabel>
+#include <QStatusBar>
+
+#include "window_fixture.h"
+
+namespace window_test {
+namespace {
+
+// The progress panel after a contact, as the engine writes it.
+QString progress(const char* count, const char* rate, const char* remaining) {
+    return QStringLiteral("%1 contacts. Rate: %2 contacts / hr. Time remaining: %3 mins.")
+        .arg(QLatin1String(count), QLatin1String(rate), QLatin1String(remaining));
+}
+
+TEST_F(MainWindowTest, EveryPanelTextIsShownWhole) {
+    struct Case {
+        int panel;
+        QString text;
+    } cases[] = {
+        {0, QStringLiteral(" To START: Use F2 key or click Tune button ")},
+        {0, progress("2", "164", "60")},
+        {0, progress("999999", "999999", "60")},
+        {0, progress("999999", "999999", "-999")},
+        {0, progress("888888", "888888", "-888")},
+        {0, progress("1", "0", "0")},
+        {1, QStringLiteral("  Hints OFF")},
+        {1, QStringLiteral("  Hints ON")},
+        {2, QStringLiteral("International Contest")},
+        {2, QStringLiteral(" International Contest ")},
+        {2, QStringLiteral(" Texas QSO Party ")},
+        {2, QStringLiteral(" California QSO Party ")},
+        {2, QStringLiteral(" Texas QSO Party (in TX)")},
+        {2, QStringLiteral(" California QSO Party (in CA)")},
+        {2, QStringLiteral(" Code Practice ")},
+        {2, QStringLiteral(" ")},
+    };
+    const auto panels =
+        w->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        w->set_panel_text(c.panel, c.text);
+        pump(5);
+        QLabel* panel = panels[c.panel];
+        EXPECT_EQ(panel->text(), c.text);
+        // What the label needs for the whole text (frame, margin, indent and the text
+        // in the font it has) fits in what it has, and the panel lies inside the bar.
+        EXPECT_LE(panel->minimumSizeHint().width(), panel->width());
+        EXPECT_LE(panel->fontMetrics().height(), panel->contentsRect().height());
+        EXPECT_LE(panel->geometry().right(), w->statusBar()->width());
+        // Small, but still of a size to be read.
+        EXPECT_GE(panel->font().pixelSize(), 8);
+        EXPECT_LE(panel->font().pixelSize(), w->font().pixelSize());
+    }
+    // A short text goes back to the window's own size.
+    w->set_panel_text(0, progress("2", "164", "59"));
+    w->set_panel_text(0, QStringLiteral(" To START: Use F2 key or click Tune button "));
+    EXPECT_EQ(panels[0]->font().pixelSize(), w->font().pixelSize());
+}
+
+}  // namespace
+}  // namespace window_test
