@@ -22,31 +22,38 @@ struct Step {
     std::optional<Text> entry = std::nullopt;
 };
 
+// Scripts the step's draws and does its action; false for a step that only scripts
+// draws for the steps after it.
+inline bool do_step(ContestRig& rig, const Step& s) {
+    for (auto d : s.draws) rig.random.script({d});
+    switch (s.act) {
+        case Act::kTick:
+            rig.engine.tick();
+            break;
+        case Act::kPlayOut:
+            rig.play_out();
+            break;
+        case Act::kType:
+            rig.view.set_entry_text(s.arg);
+            break;
+        case Act::kTune:
+            rig.tuning.tune();
+            break;
+        case Act::kSeconds:
+            rig.clock.advance_seconds(std::stod(text_to_utf8(s.arg)));
+            break;
+        case Act::kScript:
+            return false;
+    }
+    return true;
+}
+
 inline void run_steps(ContestRig& rig, const std::vector<Step>& steps) {
     int i = 0;
     for (const Step& s : steps) {
         ++i;
         SCOPED_TRACE("step " + std::to_string(i));
-        for (auto d : s.draws) rig.random.script({d});
-        switch (s.act) {
-            case Act::kTick:
-                rig.engine.tick();
-                break;
-            case Act::kPlayOut:
-                rig.play_out();
-                break;
-            case Act::kType:
-                rig.view.set_entry_text(s.arg);
-                break;
-            case Act::kTune:
-                rig.tuning.tune();
-                break;
-            case Act::kSeconds:
-                rig.clock.advance_seconds(std::stod(text_to_utf8(s.arg)));
-                break;
-            case Act::kScript:
-                continue;
-        }
+        if (!do_step(rig, s)) continue;
         ASSERT_TRUE(rig.random.used_up()) << "draws left over";
         if (s.state >= 0) {
             EXPECT_EQ(rig.sim.qso_state, s.state);

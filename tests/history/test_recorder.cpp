@@ -44,26 +44,7 @@ std::vector<Step> run_contact_with_queries() {
 std::vector<std::string> trace_of(ContestRig& rig, const std::vector<Step>& steps) {
     std::vector<std::string> trace;
     for (const Step& s : steps) {
-        for (auto d : s.draws) rig.random.script({d});
-        switch (s.act) {
-            case Act::kTick:
-                rig.engine.tick();
-                break;
-            case Act::kPlayOut:
-                rig.play_out();
-                break;
-            case Act::kType:
-                rig.view.set_entry_text(s.arg);
-                break;
-            case Act::kTune:
-                rig.tuning.tune();
-                break;
-            case Act::kSeconds:
-                rig.clock.advance_seconds(std::stod(text_to_utf8(s.arg)));
-                break;
-            case Act::kScript:
-                continue;
-        }
+        if (!do_step(rig, s)) continue;
         trace.push_back(
             std::to_string(rig.sim.qso_state) + "|" + std::to_string(rig.keyer.key_down) + "|" +
             text_to_utf8(rig.keyer.send_text) + "|" + text_to_utf8(rig.view.entry) + "|" +
