@@ -94,23 +94,20 @@ std::uint16_t SdlWaveOut::open_device() {
     // Nothing plays while the device was closed, so whatever the ring still held
     // (a device lost mid-text) is dropped: the next buffer starts a fresh stream.
     read_count_.store(write_count_.load(std::memory_order_acquire), std::memory_order_release);
-    device_ = dev;
     device_id_.store(dev, std::memory_order_release);
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(dev, 0);
     return 0;
 }
 
 void SdlWaveOut::close_device() {
-    if (device_ == 0) return;
-    device_id_.store(0, std::memory_order_release);
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    const std::uint32_t dev = device_id_.exchange(0, std::memory_order_acq_rel);
+    if (dev != 0) SDL_CloseAudioDevice(dev);
 }
 
 bool SdlWaveOut::ensure_device() {
     if (!subsystem_up_) return false;  // the ring alone, worked by hand in tests
     if (lost_.load(std::memory_order_acquire)) return false;
-    if (device_ != 0) return true;
+    if (device_running()) return true;
     if (open_device() == 0) {
         // The service thread sleeps without a time limit while no device runs; it has
         // to look in again to close this one once it is idle.
@@ -150,20 +147,21 @@ void SdlWaveOut::write(const std::int16_t* samples, std::size_t count) {
 }
 
 void SdlWaveOut::signal_done_if_within_lead(std::uint64_t read) {
-    std::uint64_t end = buffer_end_.load(std::memory_order_acquire);
+    const std::uint64_t end = buffer_end_.load(std::memory_order_acquire);
     if (end == no_buffer || end - std::min(end, read) > lead_samples_) return;
-    // Exactly one report per buffer, whether the writer or the callback gets here
-    // first. Ends only grow, so a newer buffer written meanwhile makes this fail.
-    if (!buffer_end_.compare_exchange_strong(end, no_buffer, std::memory_order_acq_rel)) return;
-    dones_.fetch_add(1, std::memory_order_acq_rel);
-    if (wake_) SDL_SemPost(wake_);
+    report_done(end);
 }
 
 void SdlWaveOut::report_done_now() {
-    std::uint64_t end = buffer_end_.load(std::memory_order_acquire);
-    if (end == no_buffer ||
-        !buffer_end_.compare_exchange_strong(end, no_buffer, std::memory_order_acq_rel))
-        return;
+    const std::uint64_t end = buffer_end_.load(std::memory_order_acquire);
+    if (end != no_buffer) report_done(end);
+}
+
+void SdlWaveOut::report_done(std::uint64_t end) {
+    // Exactly one report per buffer, whoever gets here first (the writer, the
+    // callback, the loss). Ends only grow, so a newer buffer written meanwhile makes
+    // this fail: it is judged by its own end.
+    if (!buffer_end_.compare_exchange_strong(end, no_buffer, std::memory_order_acq_rel)) return;
     dones_.fetch_add(1, std::memory_order_acq_rel);
     if (wake_) SDL_SemPost(wake_);
 }
@@ -310,9 +308,10 @@ void SdlWaveOut::swap_loop(std::unique_ptr<Loop>& loop) {
     std::lock_guard lock(device_mutex_);
     // A loop needs the device running; stopping one does not.
     if (loop && !loop->samples.empty()) ensure_device();
-    if (device_ != 0) SDL_LockAudioDevice(device_);
+    const std::uint32_t dev = device_id_.load(std::memory_order_acquire);
+    if (dev != 0) SDL_LockAudioDevice(dev);
     loop_.swap(loop);
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (dev != 0) SDL_UnlockAudioDevice(dev);
     // `loop` now holds the old one, freed by the caller outside the lock.
 }
 

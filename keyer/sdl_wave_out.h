@@ -52,8 +52,9 @@ class SdlWaveOut final : public WaveOut {
     // 0, or 6 ("no device driver present") when SDL has no audio driver or device,
     // 4 when the device is busy, 1 for any other refusal; last_error() keeps SDL's words.
     std::uint16_t open(std::function<void()> buffer_done) override;
-    // Told, on the layer's own thread, when the device is lost (false) and when one
-    // could be opened again (true). Set before open.
+    // Told, on the layer's own thread (or on the writer's, when a write finds the
+    // default device gone), when the device is lost (false) and when one could be
+    // opened again (true). Set before open.
     void on_device_change(std::function<void(bool present)> changed) {
         device_change_ = std::move(changed);
     }
@@ -100,6 +101,7 @@ class SdlWaveOut final : public WaveOut {
     void serve();
     void signal_done_if_within_lead(std::uint64_t read);
     void report_done_now();
+    void report_done(std::uint64_t end);
     void swap_loop(std::unique_ptr<Loop>& loop);
     // With device_mutex_ held: opens SDL's default device, or closes it.
     std::uint16_t open_device();
@@ -117,9 +119,10 @@ class SdlWaveOut final : public WaveOut {
     // thread (write, loops, close) or the service thread (idle close, loss, return).
     // The device callback never takes it.
     std::mutex device_mutex_;
-    std::uint32_t device_ = 0;
-    std::atomic<std::uint32_t> device_id_{0};  // device_, for the event watch
-    bool keep_open_ = false;                   // a driver that must not be closed when idle
+    // SDL's device, 0 while closed; changed only under device_mutex_, read also by
+    // the event watch and the service thread.
+    std::atomic<std::uint32_t> device_id_{0};
+    bool keep_open_ = false;  // a driver that must not be closed when idle
     bool subsystem_up_ = false;
     std::string last_error_;
     std::function<void()> buffer_done_;
