@@ -1,10 +1,6 @@
 #include "contest/text_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
+#include "keyer/file_bytes.h"
 
 namespace {
 
@@ -128,45 +124,27 @@ std::vector<Text> split_text_lines(std::u16string_view text) {
 TextLines read_text_lines(const std::string& path, std::size_t most_bytes) {
     TextLines result;
     const std::string named = "\"" + path + "\"";
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        result.error = "Cannot open file " + named + ". It is a folder, not a file.";
-        return result;
+    const FileBytes file = read_file_bytes(path, most_bytes);
+    switch (file.outcome) {
+        case FileBytes::Outcome::kFolder:
+            result.error = "Cannot open file " + named + ". It is a folder, not a file.";
+            return result;
+        case FileBytes::Outcome::kCannotOpen:
+            result.error = "Cannot open file " + named + ". " +
+                           (file.reason.empty() ? "The file could not be opened." : file.reason);
+            return result;
+        case FileBytes::Outcome::kTooBig:
+            result.error = "Cannot read file " + named + ". It holds " + byte_size_text(file.size) +
+                           "; text files of more than " + byte_size_text(most_bytes) +
+                           " are not read.";
+            return result;
+        case FileBytes::Outcome::kCannotRead:
+            result.error = "Cannot read file " + named + ". " +
+                           (file.reason.empty() ? "The file could not be read." : file.reason);
+            return result;
+        case FileBytes::Outcome::kRead:
+            break;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
-    if (!file) {
-        const int err = errno;
-        result.error = "Cannot open file " + named + ". " +
-                       (err ? std::strerror(err) : "The file could not be opened.");
-        return result;
-    }
-    const auto too_big = [&](std::uintmax_t size) {
-        result.error = "Cannot read file " + named + ". It holds " + byte_size_text(size) +
-                       "; text files of more than " + byte_size_text(most_bytes) + " are not read.";
-        return result;
-    };
-    // The size is known before reading for a plain file; a pipe or device is read
-    // up to one byte past the limit.
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > most_bytes) return too_big(size);
-    std::string bytes(ec || size == 0 ? std::size_t{64 * 1024} : static_cast<std::size_t>(size) + 1,
-                      '\0');
-    std::size_t have = 0;
-    for (;;) {
-        if (have == bytes.size()) bytes.resize(std::min(bytes.size() * 2, most_bytes + 1));
-        const std::size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, file.get());
-        have += got;
-        if (have > most_bytes) return too_big(have);
-        if (got == 0) break;
-    }
-    if (std::ferror(file.get())) {
-        const int err = errno;
-        result.error = "Cannot read file " + named + ". " +
-                       (err ? std::strerror(err) : "The file could not be read.");
-        return result;
-    }
-    bytes.resize(have);
-    result.lines = split_text_lines(decode_text_bytes(bytes));
+    result.lines = split_text_lines(decode_text_bytes(file.bytes));
     return result;
 }

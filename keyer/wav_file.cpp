@@ -3,12 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
+#include "keyer/file_bytes.h"
 #include "keyer/text.h"
 
 namespace {
@@ -77,13 +75,16 @@ class Kernel {
 // SDL sets aside a chunk's stated length before reading it, so a file of a few
 // hundred bytes whose data chunk claims 2 GB would take 2 GB of memory. Each length
 // is cut down to what the file holds, which is what SDL then reads anyway.
-void cut_chunks_to_file(std::vector<Uint8>& bytes) {
+void cut_chunks_to_file(std::string& bytes) {
     const auto length_at = [&bytes](std::size_t at) {
-        return static_cast<Uint32>(bytes[at]) | static_cast<Uint32>(bytes[at + 1]) << 8 |
-               static_cast<Uint32>(bytes[at + 2]) << 16 | static_cast<Uint32>(bytes[at + 3]) << 24;
+        const auto byte = [&bytes](std::size_t i) {
+            return static_cast<Uint32>(static_cast<Uint8>(bytes[i]));
+        };
+        return byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | byte(at + 3) << 24;
     };
     const auto set_length = [&bytes](std::size_t at, std::size_t length) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<Uint8>(length >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(static_cast<Uint8>(length >> (8 * i)));
     };
     if (bytes.size() < 12) return;
     if (length_at(4) > bytes.size() - 8) set_length(4, bytes.size() - 8);  // the RIFF chunk
@@ -96,25 +97,6 @@ void cut_chunks_to_file(std::vector<Uint8>& bytes) {
         }
         at += 8 + length + (length & 1u);  // chunks start on even bytes
     }
-}
-
-// The whole file (its size was checked against the cap), or why it cannot be read.
-bool read_whole_file(const std::string& path, std::vector<Uint8>& bytes, std::string& why) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        why = std::strerror(errno);
-        return false;
-    }
-    Uint8 block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
-        bytes.insert(bytes.end(), block, block + got);
-        if (bytes.size() > kMostEffectFileBytes) break;  // it grew since it was measured
-    }
-    const bool failed = std::ferror(file);
-    const int err = errno;
-    std::fclose(file);
-    if (failed) why = std::strerror(err);
-    return !failed;
 }
 
 // Why SDL could not read the file, in words for the operator.
@@ -175,26 +157,20 @@ EffectSound decode_effect_file(const std::string& path, const std::atomic<bool>*
         sound.error = "it is a folder or a device, not a file";
         return sound;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMostEffectFileBytes) {
-        sound.error = "it holds " + byte_size_text(size) + "; effect files of more than " +
+    FileBytes file = read_file_bytes(path, kMostEffectFileBytes);
+    if (file.outcome == FileBytes::Outcome::kTooBig) {
+        sound.error = "it holds " + byte_size_text(file.size) + "; effect files of more than " +
                       byte_size_text(kMostEffectFileBytes) + " are not played";
         return sound;
     }
-    std::vector<Uint8> whole;
-    std::string why;
-    if (!read_whole_file(path, whole, why)) {
-        sound.error = "it cannot be read: " + why;
+    if (file.outcome != FileBytes::Outcome::kRead) {
+        sound.error = "it cannot be read: " + file.reason;
         return sound;
     }
-    if (whole.size() > kMostEffectFileBytes) {
-        sound.error = "it holds more than " + byte_size_text(kMostEffectFileBytes) +
-                      "; effect files of more than that are not played";
-        return sound;
-    }
+    std::string& whole = file.bytes;
     cut_chunks_to_file(whole);
-    SDL_RWops* file = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()));
-    if (!file) {
+    SDL_RWops* reader = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()));
+    if (!reader) {
         sound.error = unreadable(SDL_GetError());
         return sound;
     }
@@ -202,7 +178,7 @@ EffectSound decode_effect_file(const std::string& path, const std::atomic<bool>*
     Uint8* data = nullptr;
     Uint32 bytes = 0;
     // Frees the reader whatever the outcome.
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV_RW(reader, 1, &spec, &data, &bytes)) {
         sound.error = unreadable(SDL_GetError());
         return sound;
     }
