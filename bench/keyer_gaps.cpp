@@ -9,7 +9,6 @@
 //
 // Defaults: 500 characters at 20 and 40 wpm, stalls of 0, 50 and 120 ms, lead 200 ms;
 // a last run at 40 wpm with no lead at all shows what the lead is for.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -21,11 +20,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_helpers.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
 #include "keyer/robot_text.h"
@@ -44,27 +43,6 @@ struct NoRobot final : RobotText {
     void append_robot_text(std::u16string_view) override {}
     void clear_robot_text() override {}
 };
-
-// Words of letters and digits between single spaces, the same text on every run.
-Text practice_text(int chars) {
-    std::mt19937 gen(20260101);
-    const char16_t alphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/?";
-    Text t;
-    while (static_cast<int>(t.size()) < chars) {
-        const int len = 2 + static_cast<int>(gen() % 5);
-        for (int i = 0; i < len && static_cast<int>(t.size()) < chars; ++i)
-            t += alphabet[gen() % (sizeof(alphabet) / sizeof(alphabet[0]) - 1)];
-        if (static_cast<int>(t.size()) < chars) t += u' ';
-    }
-    return t;
-}
-
-double cpu_seconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // A whole number within [low, high], or nothing: the bench refuses what it cannot use
 // (a speed of 0 would divide by zero) rather than run on a made-up value.

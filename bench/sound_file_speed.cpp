@@ -6,7 +6,6 @@
 //   sound_file_speed [--chars N] [--wpm N] [--runs N]
 //
 // Defaults: 3000 characters (words of letters and digits) at 20 wpm, best of 3 runs.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,34 +14,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 
+#include "bench_helpers.h"
 #include "keyer/random_source.h"
 #include "practice/practice_render.h"
 #include "soundfile/save_sound_file.h"
 
 namespace {
-
-Text practice_text(int chars) {
-    std::mt19937 gen(20260101);
-    const char16_t alphabet[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/?";
-    Text t;
-    while (static_cast<int>(t.size()) < chars) {
-        const int len = 2 + static_cast<int>(gen() % 5);
-        for (int i = 0; i < len && static_cast<int>(t.size()) < chars; ++i)
-            t += alphabet[gen() % (sizeof(alphabet) / sizeof(alphabet[0]) - 1)];
-        if (static_cast<int>(t.size()) < chars) t += u' ';
-    }
-    return t;
-}
-
-double cpu_seconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 int option(int argc, char** argv, const char* name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i)
