@@ -55,7 +55,7 @@ void TCWFM::Edit1Change() {
 }
 
 void TCWFM::seSpeedChange() {
-    keyer().dot_samples = 9600 / ui_->seSpeed->value();
+    keyer().dot_samples = Keyer::dot_samples_at(ui_->seSpeed->value());
 }
 
 void TCWFM::Edit2Change() {
@@ -68,7 +68,7 @@ void TCWFM::sePitchChange() {
 }
 
 void TCWFM::cbSpacingChange() {
-    keyer().spacing_dots = ui_->cbSpacing->currentIndex() * 3;
+    keyer().spacing_dots = Keyer::spacing_dots_for(ui_->cbSpacing->currentIndex());
 }
 
 void TCWFM::tbVolumeChange() {

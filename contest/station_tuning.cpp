@@ -168,7 +168,7 @@ void StationTuning::tune() {
     int wpm = view_.speed_setting() - 1 + static_cast<int>(random_.random_below(3));
     keyer_.build_sine_table();
     // The speed box never goes below 5; a station at least keeps a sendable speed.
-    keyer_.dot_samples = 9600 / (wpm < 1 ? 1 : wpm);
+    keyer_.dot_samples = Keyer::dot_samples_at(wpm);
 
     view_.focus_entry();
 

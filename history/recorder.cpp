@@ -35,8 +35,11 @@ HistoryRecorder::HistoryRecorder(const SimulatorState& sim, const ContestView& v
     : sim_(sim), view_(view), keyer_(keyer), clock_(clock), sink_(sink) {}
 
 int HistoryRecorder::keyer_wpm() const {
-    // Tuning and practice set the keyer from a speed as 9600 / wpm samples a dot.
-    return keyer_.dot_samples > 0 ? static_cast<int>(std::lround(9600.0 / keyer_.dot_samples)) : 0;
+    // Tuning and practice set the keyer's dot from a speed; this goes back.
+    return keyer_.dot_samples > 0
+               ? static_cast<int>(std::lround(static_cast<double>(Keyer::one_wpm_dot_samples) /
+                                              keyer_.dot_samples))
+               : 0;
 }
 
 bool HistoryRecorder::recording_contest() const {

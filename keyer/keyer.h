@@ -22,7 +22,7 @@
 #include "keyer/wave_out.h"
 
 class Keyer {
-public:
+  public:
     Keyer(WaveOut& device, RandomSource& random, EventPump& pump, RobotText& robot);
     ~Keyer();
     Keyer(const Keyer&) = delete;
@@ -34,6 +34,15 @@ public:
     std::int32_t spacing_dots = 0;
     int volume_position = 1;  // the volume slider, 0..10
     void build_sine_table();
+
+    // A dot at one word a minute: 1.2 s at 8000 samples a second. A speed below one
+    // counts as one, so that whatever a caller passes stays a sendable speed.
+    static constexpr std::int32_t one_wpm_dot_samples = 9600;
+    static constexpr std::int32_t dot_samples_at(int wpm) {
+        return one_wpm_dot_samples / (wpm < 1 ? 1 : wpm);
+    }
+    // The spacing choice (Normal, Medium, Long) as dots added after each character.
+    static constexpr std::int32_t spacing_dots_for(int spacing_index) { return spacing_index * 3; }
 
     // Entries in one period of the sine; the top 15 bits of the 30-bit phase index it.
     static constexpr std::size_t sine_entries = 32768;
@@ -85,7 +94,7 @@ public:
     void wave_done();
     void close_audio();
 
-private:
+  private:
     bool has_next_char() const;
     void queue_next_char();
     // After a buffer came back (or a text that had nothing to send): the next

@@ -57,11 +57,11 @@ PracticeRender::PracticeRender(const Text& practice_text, const PracticeSound& s
     const PracticeSound s = sound.clamped();
     Keyer& k = synth_->keyer;
     // What the controls' change handlers and Send set on the keyer.
-    k.spacing_dots = s.spacing_index * 3;
+    k.spacing_dots = Keyer::spacing_dots_for(s.spacing_index);
     k.volume_position = s.volume;
     k.f = s.pitch_hz;
     k.build_sine_table();
-    k.dot_samples = 9600 / s.wpm;
+    k.dot_samples = Keyer::dot_samples_at(s.wpm);
 }
 
 PracticeRender::~PracticeRender() = default;

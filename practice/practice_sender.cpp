@@ -25,7 +25,7 @@ bool PracticeSender::prepare_practice_send() {
     keyer_.f = view_.pitch_setting();
     const int wpm = view_.speed_setting();
     keyer_.build_sine_table();
-    keyer_.dot_samples = 9600 / (wpm < 1 ? 1 : wpm);
+    keyer_.dot_samples = Keyer::dot_samples_at(wpm);
     return true;
 }
 
