@@ -70,16 +70,6 @@ int spacing_index(const std::string& text) {
     throw BadArguments{"--spacing is normal, medium or long, not \"" + text + "\""};
 }
 
-std::string format_list() {
-    std::string list;
-    for (const SoundFormatInfo& f : sound_formats()) {
-        if (!sound_format_available(f.format)) continue;
-        if (!list.empty()) list += ", ";
-        list += std::string(".") + f.extension;
-    }
-    return list;
-}
-
 Options parse(const std::vector<std::string>& args) {
     Options o;
     std::vector<std::string> operands;
@@ -117,7 +107,8 @@ Options parse(const std::vector<std::string>& args) {
     o.output = operands[1];
     const std::optional<SoundFormat> format = sound_format_for_path(o.output);
     if (!format || !sound_format_available(*format))
-        throw BadArguments{"OUTPUT must end in one of " + format_list() + ": \"" + o.output + "\""};
+        throw BadArguments{"OUTPUT must end in one of " + available_sound_extensions() + ": \"" +
+                           o.output + "\""};
     o.sound = o.sound.clamped();
     return o;
 }
@@ -134,7 +125,7 @@ Text practice_text(const std::vector<Text>& lines) {
 }
 
 void print_usage(std::ostream& out) {
-    out << kUsage << ' ' << format_list() << ".\n" << kUsageEnd;
+    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
 }
 
 // Keeps one line on a terminal up to date, as a percentage of the characters.

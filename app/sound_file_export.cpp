@@ -117,13 +117,9 @@ SaveOutcome save_practice_sound_file(QWidget* parent, const QString& path, const
     const std::string file = QFile::encodeName(path).toStdString();
     const std::optional<SoundFormat> format = sound_format_for_path(file);
     if (!format || !sound_format_available(*format)) {
-        QStringList names;
-        for (const SoundFormatInfo& f : sound_formats())
-            if (sound_format_available(f.format))
-                names << QStringLiteral(".") + QLatin1String(f.extension);
         SaveOutcome outcome;
         outcome.error = QStringLiteral("Cannot write file \"%1\". The name must end in %2.")
-                            .arg(path, names.join(QStringLiteral(", ")))
+                            .arg(path, QString::fromStdString(available_sound_extensions()))
                             .toStdString();
         return outcome;
     }

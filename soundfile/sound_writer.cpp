@@ -92,6 +92,16 @@ bool sound_format_available(SoundFormat format) {
     return sf_format_check(&info) != 0;
 }
 
+std::string available_sound_extensions() {
+    std::string list;
+    for (const SoundFormatInfo& f : sound_formats()) {
+        if (!sound_format_available(f.format)) continue;
+        if (!list.empty()) list += ", ";
+        list += std::string(".") + f.extension;
+    }
+    return list;
+}
+
 std::optional<SoundFormat> sound_format_for_path(std::string_view path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.rfind('/');

@@ -24,6 +24,9 @@ const std::vector<SoundFormatInfo>& sound_formats();
 const SoundFormatInfo& sound_format_info(SoundFormat format);
 // Whether the libsndfile this program runs with can write the format.
 bool sound_format_available(SoundFormat format);
+// The extensions of the formats available here, each with its dot, joined by ", ":
+// what a file name must end in.
+std::string available_sound_extensions();
 // The format for a file name's extension (any letter case), if the program knows it;
 // whether it is available here is asked separately.
 std::optional<SoundFormat> sound_format_for_path(std::string_view path);
