@@ -247,6 +247,10 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     connect(close_button, &QPushButton::clicked, this, &QDialog::close);
 }
 
+HistoryFilter ProgressWindow::current_filter() const {
+    return {mode_filter_->currentData().toInt(), contest_filter_->currentData().toInt()};
+}
+
 void ProgressWindow::showEvent(QShowEvent* event) {
     refresh();
     QDialog::showEvent(event);
@@ -260,8 +264,7 @@ void ProgressWindow::refresh() {
         pages_->setCurrentWidget(empty_text_);
         return;
     }
-    const HistoryFilter filter{mode_filter_->currentData().toInt(),
-                               contest_filter_->currentData().toInt()};
+    const HistoryFilter filter = current_filter();
     const QList<SessionPoint> sessions = history_sessions(db, filter);
     fill_sessions(sessions);
     if (session_choice_->count() == 0 && practice_totals(db).texts == 0) {
@@ -366,8 +369,7 @@ void ProgressWindow::show_session() {
 }
 
 void ProgressWindow::show_seconds() {
-    const HistoryFilter filter{mode_filter_->currentData().toInt(),
-                               contest_filter_->currentData().toInt()};
+    const HistoryFilter filter = current_filter();
     QStringList labels;
     QList<int> counts;
     for (const SecondsBucket& b : seconds_per_contact(store_.database(), filter)) {
@@ -381,8 +383,7 @@ void ProgressWindow::show_seconds() {
 }
 
 void ProgressWindow::show_misses() {
-    const HistoryFilter filter{mode_filter_->currentData().toInt(),
-                               contest_filter_->currentData().toInt()};
+    const HistoryFilter filter = current_filter();
     QStringList labels;
     QList<int> counts;
     const QList<CharacterMisses> misses = miscopied_characters(store_.database(), filter);

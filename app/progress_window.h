@@ -12,6 +12,7 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class HistoryStore;
+struct HistoryFilter;
 struct SessionPoint;
 
 class ProgressWindow : public QDialog {
@@ -28,6 +29,7 @@ class ProgressWindow : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    HistoryFilter current_filter() const;
     void fill_sessions(const QList<SessionPoint>& sessions);
     void show_rates(const QList<SessionPoint>& sessions);
     void show_session();
