@@ -158,8 +158,8 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     mode_filter_->setObjectName(QStringLiteral("ModeFilter"));
     mode_filter_->setAccessibleName(QStringLiteral("Mode"));
     mode_filter_->addItem(QStringLiteral("All modes"), -1);
-    mode_filter_->addItem(QStringLiteral("Run"), int(kModeRun));
-    mode_filter_->addItem(QStringLiteral("S&P"), int(kModeSnp));
+    // The names the history stores, so that a choice matches its sessions.
+    for (int mode : {kModeRun, kModeSnp}) mode_filter_->addItem(mode_name(mode), mode);
 
     contest_filter_ = new QComboBox(this);
     contest_filter_->setObjectName(QStringLiteral("ContestFilter"));
