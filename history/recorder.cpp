@@ -1,6 +1,7 @@
 #include "history/recorder.h"
 
 #include <cmath>
+#include <utility>
 
 #include "contest/qso_engine.h"
 #include "contest/station_tuning.h"
@@ -66,12 +67,7 @@ void HistoryRecorder::station_tuned() {
         session_ = s;
         sink_.session_started(*session_);
     }
-    contact_ = ContactRecord{};
-    contact_.call = sim_.station_call;
-    contact_.station_wpm = keyer_wpm();
-    first_sent_.reset();
-    last_call_entry_.clear();
-    last_exchange_entry_.clear();
+    begin_contact(sim_.station_call, keyer_wpm());
 }
 
 void HistoryRecorder::station_sending(const Text& text) {
@@ -115,14 +111,7 @@ void HistoryRecorder::contact_logged(int number) {
     sink_.contact_logged(*session_, contact_);
 
     // What follows (a duplicate in S&P) is a new try at the same station.
-    const Text call = contact_.call;
-    const int wpm = contact_.station_wpm;
-    contact_ = ContactRecord{};
-    contact_.call = call;
-    contact_.station_wpm = wpm;
-    first_sent_.reset();
-    last_call_entry_.clear();
-    last_exchange_entry_.clear();
+    begin_contact(Text(contact_.call), contact_.station_wpm);
 
     // The engine closes the window at the end of the contest period.
     if (60 - elapsed_whole_units(now, sim_.start_time, 1440.0) <= 0)
@@ -163,6 +152,15 @@ void HistoryRecorder::practice_text_loaded(const Text& text) {
 void HistoryRecorder::close() {
     finish_practice();
     if (session_) end_session(SessionEnd::kClosed);
+}
+
+void HistoryRecorder::begin_contact(Text call, int station_wpm) {
+    contact_ = ContactRecord{};
+    contact_.call = std::move(call);
+    contact_.station_wpm = station_wpm;
+    first_sent_.reset();
+    last_call_entry_.clear();
+    last_exchange_entry_.clear();
 }
 
 void HistoryRecorder::end_session(SessionEnd reason) {

@@ -44,6 +44,8 @@ class HistoryRecorder final : public ContestObserver, public PracticeObserver {
 
   private:
     bool recording_contest() const;
+    // A new try at a station: nothing sent, typed or asked yet.
+    void begin_contact(Text call, int station_wpm);
     void end_session(SessionEnd reason);
     void finish_practice();
     int keyer_wpm() const;
