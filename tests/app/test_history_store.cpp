@@ -137,6 +137,26 @@ TEST_F(HistoryStoreTest, MigratesFromVersionOne) {
               (QList<QStringList>{{"W5AB", "W5AD"}}));
 }
 
+TEST_F(HistoryStoreTest, EveryWrongEntryOfAContactIsKept) {
+    {
+        HistoryStore store(path());
+        ASSERT_TRUE(store.recording()) << store.notice();
+        SessionRecord s = a_session();
+        store.session_started(s);
+        ContactRecord c = a_contact(2);
+        c.wrong_entries = {{EntryPart::kCall, u"K6X", u"K6XX"},
+                           {EntryPart::kCall, u"K7XX", u"K6XX"},
+                           {EntryPart::kExchange, u"599 24", u"599 042"}};
+        s.contacts = 1;
+        store.contact_logged(s, c);
+        EXPECT_TRUE(store.recording()) << store.notice();
+    }
+    EXPECT_EQ(
+        rows(path(), QStringLiteral("SELECT part, typed, sent FROM wrong_entries ORDER BY id")),
+        (QList<QStringList>{
+            {"call", "K6X", "K6XX"}, {"call", "K7XX", "K6XX"}, {"exchange", "599 24", "599 042"}}));
+}
+
 TEST_F(HistoryStoreTest, SecondCopyFindsTheFileInUse) {
     HistoryStore first(path());
     ASSERT_TRUE(first.recording()) << first.notice();
