@@ -359,11 +359,14 @@ void HistoryStore::contact_logged(const SessionRecord& s, const ContactRecord& c
     bool ok = q.exec();
     const qint64 contact_id = q.lastInsertId().toLongLong();
     QString error = q.lastError().text();
+    QSqlQuery e(db);
+    if (ok && !c.wrong_entries.empty()) {
+        ok = e.prepare(QStringLiteral(
+            "INSERT INTO wrong_entries (contact_id, part, typed, sent) VALUES (?, ?, ?, ?)"));
+        if (!ok) error = e.lastError().text();
+    }
     for (const WrongEntry& w : c.wrong_entries) {
         if (!ok) break;
-        QSqlQuery e(db);
-        e.prepare(QStringLiteral(
-            "INSERT INTO wrong_entries (contact_id, part, typed, sent) VALUES (?, ?, ?, ?)"));
         e.addBindValue(contact_id);
         e.addBindValue(w.part == EntryPart::kCall ? QStringLiteral("call")
                                                   : QStringLiteral("exchange"));
