@@ -102,6 +102,15 @@ QValueAxis* count_axis(const QString& title, int most) {
     return axis;
 }
 
+// A line with a dot at each session.
+QLineSeries* line_series(const QString& name, const QColor& colour) {
+    auto* series = new QLineSeries;
+    series->setName(name);
+    series->setColor(colour);
+    series->setPointsVisible(true);
+    return series;
+}
+
 // One bar per category; lying bars list their categories top down.
 void bar_chart(QChartView* view, const QString& set_name, QStringList categories, QList<int> counts,
                const QString& x_title, const QString& y_title, bool lying = false) {
@@ -300,14 +309,8 @@ void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
 
 void ProgressWindow::show_rates(const QList<SessionPoint>& sessions) {
     QChart* chart = cleared(rate_view_);
-    auto* rate = new QLineSeries;
-    rate->setName(QStringLiteral("Rate (contacts/hr)"));
-    rate->setColor(kBrass);
-    rate->setPointsVisible(true);
-    auto* speed = new QLineSeries;
-    speed->setName(QStringLiteral("Speed (wpm)"));
-    speed->setColor(kGreen);
-    speed->setPointsVisible(true);
+    QLineSeries* rate = line_series(QStringLiteral("Rate (contacts/hr)"), kBrass);
+    QLineSeries* speed = line_series(QStringLiteral("Speed (wpm)"), kGreen);
     int most_rate = 0, most_speed = 0;
     qint64 first = 0, last = 0;
     for (const SessionPoint& s : sessions) {
