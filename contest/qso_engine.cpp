@@ -272,7 +272,7 @@ void QsoEngine::log_contact(int contest_type) {
     view_.set_entry_text({});
     const DateTime now = clock_.now();
     const double elapsed = now - sim_.start_time;
-    const std::int64_t remaining = 60 - elapsed_whole_units(now, sim_.start_time, 1440.0);
+    const std::int64_t remaining = contest_minutes_left(now, sim_.start_time);
     const int n = view_.log_count() + 1;
 
     Text line = log_line(n, view_.short_time(now), sim_, contest_type);

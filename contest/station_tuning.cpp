@@ -62,6 +62,10 @@ std::int64_t elapsed_whole_units(DateTime now, DateTime start_time, double units
     return static_cast<std::int64_t>(std::trunc((now - start_time) * units_per_day + 1e-6));
 }
 
+std::int64_t contest_minutes_left(DateTime now, DateTime start_time) {
+    return 60 - elapsed_whole_units(now, start_time, 1440.0);
+}
+
 std::int64_t serial_intervals(DateTime now, DateTime start_time) {
     return elapsed_whole_units(now, start_time, 8640.0);
 }

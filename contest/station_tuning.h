@@ -46,6 +46,8 @@ Text opening_message(RandomSource& random, int mode_index, const Text& call, con
 // The clock is a day count, so an exact minute comes out a hair short; a tolerance
 // well under a millisecond keeps it whole.
 std::int64_t elapsed_whole_units(DateTime now, DateTime start_time, double units_per_day);
+// Whole minutes left of the contest hour begun at start_time; none or fewer once it is over.
+std::int64_t contest_minutes_left(DateTime now, DateTime start_time);
 // k: whole ten-second intervals since the start of the contest period.
 std::int64_t serial_intervals(DateTime now, DateTime start_time);
 Text draw_serial(RandomSource& random, std::int64_t intervals);

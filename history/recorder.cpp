@@ -114,8 +114,7 @@ void HistoryRecorder::contact_logged(int number) {
     begin_contact(Text(contact_.call), contact_.station_wpm);
 
     // The engine closes the window at the end of the contest period.
-    if (60 - elapsed_whole_units(now, sim_.start_time, 1440.0) <= 0)
-        end_session(SessionEnd::kPeriod);
+    if (contest_minutes_left(now, sim_.start_time) <= 0) end_session(SessionEnd::kPeriod);
 }
 
 void HistoryRecorder::text_played_out() {
