@@ -92,10 +92,12 @@ void ProgressHistory::close_session() {
 
 ProgressWindow* ProgressHistory::open_progress_window() {
     if (!progress_window_) progress_window_ = new ProgressWindow(*store_, &window_);
+    // Showing it reads the history; one already open is read again here instead.
+    const bool open = progress_window_->isVisible();
     progress_window_->show();
     progress_window_->raise();
     progress_window_->activateWindow();
-    progress_window_->refresh();
+    if (open) progress_window_->refresh();
     return progress_window_;
 }
 
