@@ -276,13 +276,14 @@ void ProgressWindow::refresh() {
     const HistoryFilter filter = current_filter();
     const QList<SessionPoint> sessions = history_sessions(db, filter);
     fill_sessions(sessions);
-    if (session_choice_->count() == 0 && practice_totals(db).texts == 0) {
+    const PracticeTotals practice = practice_totals(db);
+    if (session_choice_->count() == 0 && practice.texts == 0) {
         empty_text_->setText(QLatin1String(kProgressGettingStarted));
         pages_->setCurrentWidget(empty_text_);
         return;
     }
     pages_->setCurrentIndex(1);
-    show_rates(sessions);
+    show_rates(sessions, practice);
     show_session();
     show_seconds();
     show_misses();
@@ -307,7 +308,8 @@ void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
     filling_ = false;
 }
 
-void ProgressWindow::show_rates(const QList<SessionPoint>& sessions) {
+void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
+                                const PracticeTotals& practice) {
     QChart* chart = cleared(rate_view_);
     QLineSeries* rate = line_series(QStringLiteral("Rate (contacts/hr)"), kBrass);
     QLineSeries* speed = line_series(QStringLiteral("Speed (wpm)"), kGreen);
@@ -352,7 +354,6 @@ void ProgressWindow::show_rates(const QList<SessionPoint>& sessions) {
 
     qint64 contacts = 0;
     for (const SessionPoint& s : sessions) contacts += s.contacts;
-    const PracticeTotals practice = practice_totals(store_.database());
     summary_->setText(QStringLiteral("%1 sessions, %2 contacts.\nPractice: %3 texts, %4 "
                                      "characters in %5 minutes.")
                           .arg(sessions.size())

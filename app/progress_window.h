@@ -13,6 +13,7 @@ class QPushButton;
 class QStackedWidget;
 class HistoryStore;
 struct HistoryFilter;
+struct PracticeTotals;
 struct SessionPoint;
 
 class ProgressWindow : public QDialog {
@@ -31,7 +32,7 @@ class ProgressWindow : public QDialog {
   private:
     HistoryFilter current_filter() const;
     void fill_sessions(const QList<SessionPoint>& sessions);
-    void show_rates(const QList<SessionPoint>& sessions);
+    void show_rates(const QList<SessionPoint>& sessions, const PracticeTotals& practice);
     void show_session();
     void show_seconds();
     void show_misses();
