@@ -62,10 +62,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies come from the libraries the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Plugins Qt loads by name at run time, which no library link shows: the window
-# system's platform plugin and the history's SQLite driver. Recommended by Qt's
-# libraries, but a machine that skips recommended packages would lack them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+# Plugins Qt loads by name at run time, which no library link shows: the SVG picture
+# and icon plugins (the combo arrows, the check marks, the Tune icon, the banner) and
+# the history's SQLite driver. The platform plugins (xcb, offscreen) and the other
+# picture formats come with libqt6gui6, which the link names. The install check
+# (tools/check-install.sh) lists the plugins the program loads and fails when one's
+# package is missing here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite")
 include(CPack)
 
 # The install as a user meets it: validated metadata, an installed program started
