@@ -51,10 +51,13 @@ set(CPACK_PACKAGE_HOMEPAGE_URL https://dashwren.org/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Morse code trainer with simulated CW contests")
 set(CPACK_PACKAGE_DESCRIPTION
     "Dashwren trains radio amateurs to copy Morse code (CW) at contest speed.\n\
-Simulated stations call one after another; the operator copies their call\n\
-signs and exchanges and logs them. It also offers code practice with random\n\
-groups, random QSOs or a text file of the operator's own, with background\n\
-noise and interference to copy through.")
+Simulated stations answer the operator's CQ (Run), call CQ to be found\n\
+(S&P, search and pounce) or work contacts by themselves (Demo); the operator\n\
+copies their call signs and exchanges and logs them. It also offers code\n\
+practice with the operator's own text files, its practice texts or random\n\
+QSOs with a robot station, saved as a sound file if wished, with background\n\
+static and interference to copy through, and keeps a history of the\n\
+operator's sessions with charts of rate and miscopied characters.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
