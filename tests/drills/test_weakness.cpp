@@ -19,7 +19,7 @@ struct Step {
     double seconds = 0.5;
 };
 
-WeaknessModel learned(std::initializer_list<Step> steps) {
+WeaknessModel learned(const std::vector<Step>& steps) {
     WeaknessModel m;
     for (const Step& s : steps) {
         DrillAnswer a;
@@ -32,12 +32,16 @@ WeaknessModel learned(std::initializer_list<Step> steps) {
     return m;
 }
 
+std::vector<Step> ten_right_e() {
+    return std::vector<Step>(10, Step{u'E', u'E'});
+}
+
 }  // namespace
 
 TEST(WeaknessWeights, LearnedFromAnswerSequences) {
     const struct {
         const char* what;
-        std::initializer_list<Step> steps;
+        std::vector<Step> steps;
         char16_t ch;
         double weight;
     } cases[] = {
@@ -53,19 +57,7 @@ TEST(WeaknessWeights, LearnedFromAnswerSequences) {
         {"a slow miss is a miss", {{u'H', u'5', 3.0}}, u'H', 0.4375},
         {"the character typed instead rises by half", {{u'H', u'5'}}, u'5', 0.34375},
         {"others stay", {{u'H', u'5'}}, u'E', 0.25},
-        {"many right copies go towards nothing",
-         {{u'E', u'E'},
-          {u'E', u'E'},
-          {u'E', u'E'},
-          {u'E', u'E'},
-          {u'E', u'E'},
-          {u'E', u'E'},
-          {u'E', u'E'},
-          {u'E', u'E'},
-          {u'E', u'E'},
-          {u'E', u'E'}},
-         u'E',
-         0.25 * 0.0563135147},
+        {"many right copies go towards nothing", ten_right_e(), u'E', 0.25 * 0.0563135147},
         {"a character without code is not learned", {{u'(', u'E'}}, u'(', 0.25},
     };
     for (const auto& c : cases) {
@@ -73,14 +65,7 @@ TEST(WeaknessWeights, LearnedFromAnswerSequences) {
         EXPECT_NEAR(m.weight(c.ch), c.weight, 1e-9) << c.what;
     }
     // The floor for drawing.
-    const WeaknessModel known = learned({{u'E', u'E'},
-                                         {u'E', u'E'},
-                                         {u'E', u'E'},
-                                         {u'E', u'E'},
-                                         {u'E', u'E'},
-                                         {u'E', u'E'},
-                                         {u'E', u'E'},
-                                         {u'E', u'E'}});
+    const WeaknessModel known = learned(ten_right_e());
     EXPECT_LT(known.weight(u'E'), WeaknessModel::kFloor);
     EXPECT_EQ(known.draw_weight(u'E'), WeaknessModel::kFloor);
 }
