@@ -127,6 +127,26 @@ TEST(PracticeRender, CharactersAreTheKeyersRendering) {
     EXPECT_NEAR(s[4000 + 45], peak * std::sin(2 * pi * 4.55625), 4);
 }
 
+// The length is known before rendering, for every kind of character: signs, a blank,
+// a character without a sign, one outside the table, and letters in either case.
+TEST(PracticeRender, TotalSamplesAreKnownBeforehand) {
+    struct Case {
+        Text text;
+        PracticeSound sound;
+    } cases[] = {
+        {u"", PracticeSound{}},
+        {u"PARIS PARIS", PracticeSound{}},
+        {u"cq de w5ab\r\n5nn = \"x\" \u00e9\u4e2d", PracticeSound{33, 810, 2, 6}},
+        {u"0,0,", PracticeSound{5, 600, 2, 10}},
+    };
+    for (Case& c : cases) {
+        FakeRandom random{1};
+        PracticeRender r(c.text, c.sound, random);
+        const std::uint64_t total = r.total_samples();
+        EXPECT_EQ(total, r.all().size()) << c.text.size() << " characters";
+    }
+}
+
 TEST(PracticeRender, ProgressCountsCharacters) {
     FakeRandom random;
     PracticeRender r(u"ABC", PracticeSound{}, random);
