@@ -81,9 +81,13 @@ void HistoryRecorder::entry_checked(const Text& entry) {
     const Text now = judged_form(entry);
     Text& last = call ? last_call_entry_ : last_exchange_entry_;
     // An entry the operator goes on typing is not wrong yet; one taken back or
-    // changed was, unless it was the call itself (a duplicate starts over).
+    // changed was, unless it was right as far as it went: the start of the call (or of
+    // the exchange, or of its number) was still being typed when a tick caught it, and
+    // the call itself starts over after a duplicate.
     const Text sent = call ? upper_ascii(sim_.station_call) : trim(sim_.station_exchange);
-    if (!last.empty() && !extends(now, last) && last != sent)
+    const bool right_so_far =
+        extends(sent, last) || (!call && extends(upper_ascii(trim(sim_.serial_no)), last));
+    if (!last.empty() && !extends(now, last) && !right_so_far)
         contact_.wrong_entries.push_back(
             {call ? EntryPart::kCall : EntryPart::kExchange, last, sent});
     last = now;
