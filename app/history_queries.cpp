@@ -162,7 +162,7 @@ QList<CharacterMisses> miscopied_characters(const QSqlDatabase& db, const Histor
     while (q.next()) {
         const Text typed = to_text(q.value(0).toString());
         const Text sent = to_text(q.value(1).toString());
-        for (const CharMiss& m : attempt_misses(typed, sent))
+        for (const CharMiss& m : call_misses(typed, sent))
             if (m.sent != 0) ++taken_for[m.sent][m.typed];
     }
     for (const auto& [sent, as] : taken_for) {

@@ -40,12 +40,3 @@ std::vector<CharMiss> call_misses(std::u16string_view typed_in, std::u16string_v
     std::reverse(misses.begin(), misses.end());
     return misses;
 }
-
-std::vector<CharMiss> attempt_misses(std::u16string_view typed, std::u16string_view sent) {
-    std::vector<CharMiss> best = call_misses(typed, sent);
-    for (std::size_t reach = sent.size(); reach-- > 0 && !best.empty();) {
-        std::vector<CharMiss> m = call_misses(typed, sent.substr(0, reach));
-        if (m.size() < best.size()) best = std::move(m);
-    }
-    return best;
-}

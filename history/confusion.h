@@ -17,10 +17,3 @@ struct CharMiss {
 
 // The differences in the order of the sent call; none when the two are the same.
 std::vector<CharMiss> call_misses(std::u16string_view typed, std::u16string_view sent);
-
-// The differences of an entry that may have been caught before it was finished: the
-// typed call is aligned with the start of the sent one that it reaches (the start
-// that needs the fewest edits, the longest of equals), so that a sent character is
-// "left out" only where something was typed after it. "W5" for "W5AD" has none;
-// "W5D" for "W5AD" has the A left out.
-std::vector<CharMiss> attempt_misses(std::u16string_view typed, std::u16string_view sent);

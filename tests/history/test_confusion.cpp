@@ -34,24 +34,4 @@ TEST(CallMisses, AlignsTypedWithSent) {
     }
 }
 
-// An entry caught before it was finished: only what the typing reached is compared.
-TEST(AttemptMisses, CountOnlyWhatTheTypingReached) {
-    const Case cases[] = {
-        {u"W5AD", u"W5AD", {}},
-        {u"W5A", u"W5AD", {}},               // the rest not typed yet
-        {u"", u"W5AD", {}},                  // nothing typed
-        {u"W5X", u"W5AD", {{u'A', u'X'}}},   // a misread, the D not reached
-        {u"W5D", u"W5AD", {{u'A', 0}}},      // left out: typed past it
-        {u"5AD", u"W5AD", {{u'W', 0}}},      // the first one left out
-        {u"W5AB", u"W5AD", {{u'D', u'B'}}},  // a misread, not a B added
-        {u"W5ADD", u"W5AD", {{0, u'D'}}},    // one added past the end
-        {u"K5B", u"K5ZZ", {{u'Z', u'B'}}},   // misread beats one added
-        {u"W5AX", u"W5ADZ", {{u'D', u'X'}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(text_to_utf8(c.typed) + " for " + text_to_utf8(c.sent));
-        EXPECT_EQ(attempt_misses(c.typed, c.sent), c.misses);
-    }
-}
-
 }  // namespace

@@ -117,7 +117,8 @@ TEST_F(Recorder, RunContactWithQueriesAndAWrongCall) {
 
 // Which typing counts as a wrong entry. The engine judges the box at every tick, so
 // a tick may catch the operator in the middle of a call: an entry counts only when
-// it was replaced rather than continued and was not already right as far as it went.
+// it was replaced rather than continued, was a complete attempt (as long as the call,
+// or the exchange's number, or asked about) and was not right as far as it went.
 TEST(RecorderWrongEntries, TypingSequencesThatCountAndThatDoNot) {
     struct Case {
         const char* name;
@@ -125,15 +126,22 @@ TEST(RecorderWrongEntries, TypingSequencesThatCountAndThatDoNot) {
         std::vector<Text> exchange_typing;  // each caught by a tick, then "042"
         std::vector<Text> wrong_calls, wrong_exchanges;
     } cases[] = {
-        {"typed straight through", {u"K", u"K5", u"K5Z"}, {u"0", u"04"}, {}, {}},
+        // Counted.
         {"a wrong last letter replaced", {u"K5ZB", u"K5Z"}, {}, {u"K5ZB"}, {}},
         {"a wrong call typed over at once", {u"W5ZZ"}, {}, {u"W5ZZ"}, {}},
-        {"a slip taken back", {u"K5X", u"K5"}, {}, {u"K5X"}, {}},
+        {"a letter too many", {u"K5ZZQ"}, {}, {u"K5ZZQ"}, {}},
         {"two wrong tries", {u"K5ZB", u"K5Z", u"K5ZC"}, {}, {u"K5ZB", u"K5ZC"}, {}},
+        {"a short call asked about", {u"K5B?", u"K5"}, {}, {u"K5B"}, {}},
+        {"a wrong number replaced", {}, {u"043", u"04"}, {}, {u"043"}},
+        {"a short number asked about", {}, {u"05?", u"0"}, {}, {u"05"}},
+        // Not counted.
+        {"typed straight through", {u"K", u"K5", u"K5Z"}, {u"0", u"04"}, {}, {}},
+        {"a slip taken back half way", {u"K5X", u"K5"}, {}, {}, {}},
+        {"a short call typed over", {u"W5Z", u"W"}, {}, {}, {}},
         {"asked about, then finished", {u"K5?", u"K5"}, {}, {}, {}},
         {"right so far, then typed again", {u"K5Z", u"K"}, {}, {}, {}},
-        {"right so far, then cleared", {u"K5", u""}, {}, {}, {}},
-        {"a wrong number replaced", {}, {u"043", u"04"}, {}, {u"043"}},
+        {"right so far and asked about, then cleared", {u"K5?", u""}, {}, {}, {}},
+        {"a slip in the number taken back", {}, {u"05", u"0"}, {}, {}},
         {"the number started, then typed again", {}, {u"04", u"0"}, {}, {}},
         {"the whole exchange started, then typed again", {}, {u"599 0", u"5"}, {}, {}},
     };
