@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "bench_helpers.h"
+#include "bridge/qt_event_pump.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
 #include "keyer/robot_text.h"
 #include "keyer/sdl_wave_out.h"
-#include "qt_event_pump.h"
 #include "tests/keyer/stream_joins.h"
 
 namespace {
