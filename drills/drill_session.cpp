@@ -25,6 +25,7 @@ DrillSession::DrillSession(DrillKeying& keying, RandomSource& random, const Cloc
 void DrillSession::stop() {
     kind_.reset();
     heard_at_.reset();
+    awaiting_ = false;
     keying_.stop();
 }
 
@@ -55,6 +56,7 @@ void DrillSession::finish(DrillRound round) {
     round.end = clock_.now();
     kind_.reset();
     heard_at_.reset();
+    awaiting_ = false;
     keying_.stop();
     sink_.drill_round(round);
     view_.round_over(round);
@@ -119,14 +121,16 @@ void DrillSession::next_instant() {
     }
     --instant_left_;
     heard_at_.reset();
+    awaiting_ = true;
     const char16_t ch = instant_->next();
     keying_.play(Text(1, ch), sound_, [this] { heard(); });
 }
 
 void DrillSession::instant_key(char16_t typed) {
-    if (kind_ != DrillKind::kInstant || !instant_ || !heard_at_) return;
+    if (kind_ != DrillKind::kInstant || !instant_ || !awaiting_) return;
     const InstantDrill::Judged j = instant_->answer(typed, seconds_since_heard());
     heard_at_.reset();
+    awaiting_ = false;
     record(j.answer);
     if (j.right) {
         view_.show_status(j.slow ? u"Right, but slow." : u"Right.");
@@ -165,13 +169,14 @@ void DrillSession::next_call() {
 
 void DrillSession::play_call() {
     heard_at_.reset();
+    awaiting_ = true;
     DrillSound at_speed = sound_;
     at_speed.wpm = at_speed.effective_wpm = calls_->wpm();
     keying_.play(calls_->call(), at_speed, [this] { heard(); });
 }
 
 void DrillSession::call_entered(std::u16string_view typed) {
-    if (kind_ != DrillKind::kCall || !calls_ || !heard_at_) return;
+    if (kind_ != DrillKind::kCall || !calls_ || !awaiting_) return;
     const CallDrill::Judged j = calls_->answer(typed, seconds_since_heard());
     switch (j.outcome) {
         case CallDrill::Outcome::kRepeat:
@@ -189,6 +194,7 @@ void DrillSession::call_entered(std::u16string_view typed) {
             break;
     }
     heard_at_.reset();
+    awaiting_ = false;
     record(j.answer);
     next_call();
 }

@@ -23,7 +23,7 @@ class DrillView {
     virtual void show_status(const Text& line) = 0;
     // Instant recognition: the character just missed, shown while it plays again.
     virtual void show_character(char16_t ch) = 0;
-    // The learner may answer now (the character or call has been heard).
+    // The character or call asked for has been heard (it may be answered earlier).
     virtual void answer_wanted() = 0;
     virtual void round_over(const DrillRound& round) = 0;
 };
@@ -78,7 +78,10 @@ class DrillSession {
     std::optional<DrillKind> kind_;
     DrillSound sound_;
     DateTime started_ = 0;
+    // When the character or call now asked for finished sounding; an answer typed
+    // before that (allowed: the learner may know it early) took no time.
     std::optional<DateTime> heard_at_;
+    bool awaiting_ = false;
     int lesson_reached_ = first_koch_lesson;
 
     int koch_lesson_ = first_koch_lesson;

@@ -68,15 +68,16 @@ TEST(DrillSession, InstantRoundTimesAnswersAndReplaysMisses) {
     rig.listen(0.8);
     rig.session.instant_key(u'M');  // wrong: K again, shown
     EXPECT_EQ(rig.rec.shown, u"K");
-    rig.listen(0.3);
-    rig.session.instant_key(u'K');  // while the replay came: not taken
+    rig.session.instant_key(u'K');  // while the replay plays: not taken
     rig.listen(2.0);
-    rig.session.instant_key(u'K');
+    rig.session.instant_key(u'K');  // the third, right but slow
     rig.listen(0);
     ASSERT_EQ(rig.rec.answers.size(), 3u);
     EXPECT_NEAR(rig.rec.answers[0].seconds, 0.6, 1e-3);
     EXPECT_EQ(rig.rec.answers[1].typed, u"M");
     EXPECT_EQ(rig.rec.answers[1].sent, u"K");
+    EXPECT_NEAR(rig.rec.answers[2].seconds, 2.0, 1e-3);
+    EXPECT_EQ(rig.session.instant()->slow(), 1);
     ASSERT_EQ(rig.rec.rounds.size(), 1u);
     EXPECT_EQ(rig.rec.rounds[0].kind, DrillKind::kInstant);
     EXPECT_EQ(rig.rec.rounds[0].percent, 66);
