@@ -46,21 +46,21 @@ std::vector<LidMistake> possible_mistakes(int contest_type) {
     return out;
 }
 
-double draw_caller_pitch(RandomSource& random, int center_hz, const std::vector<double>& taken) {
+double draw_caller_offset(RandomSource& random, const std::vector<double>& taken) {
     const std::uint32_t width = 2 * kCallerPitchSpreadHz + 1;
     for (int attempt = 0; attempt < 24; ++attempt) {
-        const double pitch =
-            center_hz - kCallerPitchSpreadHz + static_cast<double>(random.random_below(width));
-        if (far_enough(pitch, taken)) return pitch;
+        const double offset =
+            -kCallerPitchSpreadHz + static_cast<double>(random.random_below(width));
+        if (far_enough(offset, taken)) return offset;
     }
     // A crowded or unlucky band: the first free slot from the low edge up.
     for (int offset = -kCallerPitchSpreadHz; offset <= kCallerPitchSpreadHz; ++offset)
-        if (far_enough(center_hz + offset, taken)) return center_hz + offset;
-    return center_hz;
+        if (far_enough(offset, taken)) return offset;
+    return 0;
 }
 
 PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
-                         const CallDrawer& draw_call, const std::vector<double>& taken_pitches,
+                         const CallDrawer& draw_call, const std::vector<double>& taken_offsets,
                          Text& previous_county, int id) {
     PileupCaller c;
     c.id = id;
@@ -68,7 +68,7 @@ PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
         c.call = draw_call(random, ctx.pool_choice, ctx.contest_type, ctx.my_call);
         if (!ctx.call_taken || !ctx.call_taken(c.call)) break;
     }
-    c.voice.pitch_hz = draw_caller_pitch(random, ctx.pitch_hz, taken_pitches);
+    c.voice.pitch_offset_hz = draw_caller_offset(random, taken_offsets);
     c.voice.wpm = std::max(5, ctx.wpm - 3 + static_cast<int>(random.random_below(9)));
     const std::uint32_t spread_tenths =
         static_cast<std::uint32_t>(std::lround(std::clamp(ctx.level_spread_db, 0.0, 40.0) * 10));

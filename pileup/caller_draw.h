@@ -20,7 +20,6 @@ struct CallerDrawContext {
     int contest_type = kRstSerial;
     int pool_choice = kPoolIntern;
     Text my_call;
-    int pitch_hz = 600;
     int wpm = 25;
     int lid_percent = 0;          // share of careless operators, 0..100
     double level_spread_db = 12;  // callers' loudness spread
@@ -33,11 +32,12 @@ struct CallerDrawContext {
 // a report only where one is sent.
 std::vector<LidMistake> possible_mistakes(int contest_type);
 
-// A pitch within the spread, kCallerMinSpacingHz from every pitch in taken.
-double draw_caller_pitch(RandomSource& random, int center_hz, const std::vector<double>& taken);
+// An offset from the operator's pitch within the spread, kCallerMinSpacingHz from
+// every offset in taken.
+double draw_caller_offset(RandomSource& random, const std::vector<double>& taken);
 
 // A new caller. previous_county carries over a county pick that draws no entry, as
 // in tuning.
 PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
-                         const CallDrawer& draw_call, const std::vector<double>& taken_pitches,
+                         const CallDrawer& draw_call, const std::vector<double>& taken_offsets,
                          Text& previous_county, int id);

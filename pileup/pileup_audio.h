@@ -3,9 +3,10 @@
 // operator's own sending is heard as sidetone. The band implements it; tests record.
 #include "keyer/text.h"
 
-// How one caller sounds: its pitch, speed, loudness and whether it fades.
+// How one caller sounds: where it is beside the operator's frequency (heard as a
+// pitch that far from the operator's), its speed, loudness and whether it fades.
 struct CallerVoice {
-    double pitch_hz = 600;
+    double pitch_offset_hz = 0;
     int wpm = 25;
     double level_db = 0;  // 0 the loudest; weaker callers are below
     bool fading = false;

@@ -100,7 +100,6 @@ CallerDrawContext PileupEngine::draw_context() const {
     ctx.contest_type = view_.contest_type();
     ctx.pool_choice = view_.pool_choice();
     ctx.my_call = view_.call_box_text();
-    ctx.pitch_hz = view_.pitch_setting();
     ctx.wpm = view_.speed_setting();
     ctx.lid_percent = lid_percent_;
     ctx.level_spread_db = level_spread_db_;
@@ -179,10 +178,10 @@ void PileupEngine::start_round(double t) {
     const int target = std::max(1, mean_callers_ - 1 + static_cast<int>(random_.random_below(3)));
     const CallerDrawContext ctx = draw_context();
     while (static_cast<int>(callers_.size()) < target) {
-        std::vector<double> pitches;
-        for (const PileupCaller& c : callers_) pitches.push_back(c.voice.pitch_hz);
+        std::vector<double> offsets;
+        for (const PileupCaller& c : callers_) offsets.push_back(c.voice.pitch_offset_hz);
         callers_.push_back(
-            draw_caller(random_, ctx, draw_call_, pitches, previous_county_, next_id_++));
+            draw_caller(random_, ctx, draw_call_, offsets, previous_county_, next_id_++));
         ++stats_.joined;
     }
     for (PileupCaller& c : callers_) {

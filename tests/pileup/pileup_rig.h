@@ -9,6 +9,7 @@
 #include "contest/fake_contest_view.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_random.h"
+#include "fakes/seeded_random.h"
 #include "pileup/pileup_engine.h"
 
 struct AudioEvent {
@@ -31,7 +32,7 @@ class RecordingAudio final : public PileupAudio {
     void send_sidetone(const Text& text, int wpm, double pitch_hz) override {
         CallerVoice v;
         v.wpm = wpm;
-        v.pitch_hz = pitch_hz;
+        v.pitch_offset_hz = pitch_hz;  // the sidetone's own pitch
         events.push_back({AudioEvent::kSidetone, 0, text, v, seconds()});
     }
     void stop_sidetone() override {
@@ -52,16 +53,17 @@ class RecordingAudio final : public PileupAudio {
     DateTime start_;
 };
 
-class SeededRandom final : public RandomSource {
-  public:
-    explicit SeededRandom(unsigned seed) : engine_(seed) {}
-    std::uint32_t random_below(std::uint32_t n) override {
-        return n == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine_);
-    }
-
-  private:
-    std::mt19937 engine_;
-};
+// County tables of made-up items ("TXA", "CAB", ...), every entry filled.
+inline void fill_test_counties(SimulatorState& sim) {
+    auto fill = [](auto& table, const char16_t* prefix) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = Text(prefix) + Text(1, static_cast<char16_t>(u'A' + i % 26));
+    };
+    fill(sim.tx_counties, u"TX");
+    fill(sim.ca_counties, u"CA");
+    fill(sim.tx_county_states, u"TS");
+    fill(sim.ca_county_states, u"CS");
+}
 
 struct PileupRig {
     explicit PileupRig(RandomSource& random) : random_(random) {
@@ -87,10 +89,23 @@ struct PileupRig {
         }
     }
     bool quiet() const { return engine->quiet(); }
-    const PileupCaller* caller_with(const Text& call) const {
-        for (const PileupCaller& c : engine->callers())
-            if (c.call == call) return &c;
-        return nullptr;
+    // A contest type with its county tables filled and the pool that suits it.
+    void choose_contest(int type) {
+        fill_test_counties(sim);
+        view.contest = type;
+        view.pool = type == kRstSerial ? kPoolIntern : kPoolUsa;
+    }
+    // A CQ, the callers heard out, and the one at `index` picked by its call: the
+    // station's exchange has come when this returns.
+    PileupCaller work_caller(std::size_t index) {
+        engine->cq();
+        run_for(3);
+        until_quiet();
+        const PileupCaller target = engine->callers().at(index);
+        view.entry = target.call;
+        engine->poll();
+        until_quiet();
+        return target;
     }
 
     RandomSource& random_;

@@ -23,14 +23,7 @@ Text uncut(Text exchange) {
 CallerDrawContext context(int type, int lid_percent) {
     static SimulatorState tables = [] {
         SimulatorState s;
-        for (std::size_t i = 0; i < s.tx_counties.size(); ++i)
-            s.tx_counties[i] = u"TX" + Text(1, u'A' + i % 26);
-        for (std::size_t i = 0; i < s.ca_counties.size(); ++i)
-            s.ca_counties[i] = u"CA" + Text(1, u'A' + i % 26);
-        for (std::size_t i = 0; i < s.tx_county_states.size(); ++i)
-            s.tx_county_states[i] = u"TS" + Text(1, u'A' + i % 26);
-        for (std::size_t i = 0; i < s.ca_county_states.size(); ++i)
-            s.ca_county_states[i] = u"CS" + Text(1, u'A' + i % 26);
+        fill_test_counties(s);
         return s;
     }();
     CallerDrawContext ctx;
@@ -38,7 +31,6 @@ CallerDrawContext context(int type, int lid_percent) {
     ctx.contest_type = type;
     ctx.pool_choice = type == kRstSerial ? kPoolIntern : kPoolUsa;
     ctx.my_call = u"QX0DAH";
-    ctx.pitch_hz = 650;
     ctx.wpm = 28;
     ctx.lid_percent = lid_percent;
     ctx.level_spread_db = 15;
@@ -54,16 +46,16 @@ TEST(CallerDraw, EightCallersSitApartWithinTheSpread) {
         Text county;
         for (int i = 0; i < 8; ++i) {
             const PileupCaller c = draw_caller(random, ctx, draw_station_call, pitches, county, i);
-            EXPECT_GE(c.voice.pitch_hz, 650 - 300);
-            EXPECT_LE(c.voice.pitch_hz, 650 + 300);
-            for (double p : pitches) EXPECT_GE(std::fabs(p - c.voice.pitch_hz), 30) << pile;
+            EXPECT_GE(c.voice.pitch_offset_hz, -300);
+            EXPECT_LE(c.voice.pitch_offset_hz, 300);
+            for (double p : pitches) EXPECT_GE(std::fabs(p - c.voice.pitch_offset_hz), 30) << pile;
             EXPECT_GE(c.voice.wpm, 25);
             EXPECT_LE(c.voice.wpm, 33);
             EXPECT_LE(c.voice.level_db, 0);
             EXPECT_GE(c.voice.level_db, -15);
             EXPECT_GE(c.max_tries, 3);
             EXPECT_LE(c.max_tries, 5);
-            pitches.push_back(c.voice.pitch_hz);
+            pitches.push_back(c.voice.pitch_offset_hz);
         }
     }
 }
@@ -73,12 +65,12 @@ TEST(CallerDraw, ACrowdedBandStillFindsAFreeSlot) {
     FakeRandom zeros;
     std::vector<double> taken;
     for (int i = 0; i < 12; ++i) {
-        const double p = draw_caller_pitch(zeros, 600, taken);
+        const double p = draw_caller_offset(zeros, taken);
         for (double q : taken) EXPECT_GE(std::fabs(p - q), 30);
         taken.push_back(p);
     }
-    EXPECT_EQ(taken.front(), 300);
-    EXPECT_EQ(taken[1], 330);
+    EXPECT_EQ(taken.front(), -300);
+    EXPECT_EQ(taken[1], -270);
 }
 
 TEST(CallerDraw, SomeFadeAndSomeSendTheirCallTwice) {

@@ -10,24 +10,11 @@
 
 namespace {
 
-void fill_counties(SimulatorState& sim) {
-    for (std::size_t i = 0; i < sim.tx_counties.size(); ++i)
-        sim.tx_counties[i] = u"TX" + Text(1, u'A' + i % 26);
-    for (std::size_t i = 0; i < sim.ca_counties.size(); ++i)
-        sim.ca_counties[i] = u"CA" + Text(1, u'A' + i % 26);
-    for (std::size_t i = 0; i < sim.tx_county_states.size(); ++i)
-        sim.tx_county_states[i] = u"TS" + Text(1, u'A' + i % 26);
-    for (std::size_t i = 0; i < sim.ca_county_states.size(); ++i)
-        sim.ca_county_states[i] = u"CS" + Text(1, u'A' + i % 26);
-}
-
 TEST(PileupDemo, WorksAWholeHourInEveryContestType) {
     for (int type = kRstSerial; type <= kCaCountyState; ++type) {
         SeededRandom random(100 + type);
         PileupRig rig(random);
-        fill_counties(rig.sim);
-        rig.view.contest = type;
-        rig.view.pool = type == kRstSerial ? kPoolIntern : kPoolUsa;
+        rig.choose_contest(type);
         rig.view.mode_index = kModeDemo;
         rig.engine->set_callers(4);
         rig.engine->set_lid_percent(30);

@@ -37,17 +37,6 @@ std::set<Text> senders_since(const PileupRig& rig, double since) {
     return out;
 }
 
-void fill_counties(SimulatorState& sim) {
-    for (std::size_t i = 0; i < sim.tx_counties.size(); ++i)
-        sim.tx_counties[i] = u"TX" + Text(1, u'A' + i % 26);
-    for (std::size_t i = 0; i < sim.ca_counties.size(); ++i)
-        sim.ca_counties[i] = u"CA" + Text(1, u'A' + i % 26);
-    for (std::size_t i = 0; i < sim.tx_county_states.size(); ++i)
-        sim.tx_county_states[i] = u"TS" + Text(1, u'A' + i % 26);
-    for (std::size_t i = 0; i < sim.ca_county_states.size(); ++i)
-        sim.ca_county_states[i] = u"CS" + Text(1, u'A' + i % 26);
-}
-
 TEST(PileupEngine, CallersAnswerTheCqAtTheirOwnPitchesSoonAfterItEnds) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SeededRandom random(seed);
@@ -57,7 +46,7 @@ TEST(PileupEngine, CallersAnswerTheCqAtTheirOwnPitchesSoonAfterItEnds) {
         ASSERT_EQ(rig.audio.of(AudioEvent::kSidetone).size(), 1u);
         const AudioEvent cq = rig.audio.of(AudioEvent::kSidetone)[0];
         EXPECT_EQ(cq.text, u"CQ TEST QX0DAH QX0DAH TEST");
-        EXPECT_EQ(cq.voice.pitch_hz, 700);
+        EXPECT_EQ(cq.voice.pitch_offset_hz, 700);
         EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kCq);
         const double cq_end = morse_seconds(cq.text, 30);
         rig.until_quiet();
@@ -71,9 +60,9 @@ TEST(PileupEngine, CallersAnswerTheCqAtTheirOwnPitchesSoonAfterItEnds) {
             // Started by the poll after it was due: within one poll step of the window.
             EXPECT_GE(e.at, cq_end + 0.1 - 1e-6) << seed;
             EXPECT_LE(e.at, cq_end + 0.6 + 0.021) << seed;
-            EXPECT_LE(std::fabs(e.voice.pitch_hz - 700), 300);
-            for (double p : pitches) EXPECT_GE(std::fabs(p - e.voice.pitch_hz), 30);
-            pitches.push_back(e.voice.pitch_hz);
+            EXPECT_LE(std::fabs(e.voice.pitch_offset_hz), 300);
+            for (double p : pitches) EXPECT_GE(std::fabs(p - e.voice.pitch_offset_hz), 30);
+            pitches.push_back(e.voice.pitch_offset_hz);
         }
         EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kPicking);
     }
@@ -249,19 +238,11 @@ TEST(PileupEngine, EachContestTypeIsJudgedAndLoggedAsWithOneStation) {
     for (int type = kRstSerial; type <= kCaCountyState; ++type) {
         SeededRandom random(40 + type);
         PileupRig rig(random);
-        fill_counties(rig.sim);
-        rig.view.contest = type;
-        rig.view.pool = type == kRstSerial ? kPoolIntern : kPoolUsa;
+        rig.choose_contest(type);
         rig.engine->set_callers(4);
         rig.clock.advance_minutes(12);
-        rig.engine->cq();
-        rig.run_for(3);
-        rig.until_quiet();
-        const PileupCaller target = rig.engine->callers().at(1);
-        rig.view.entry = target.call;
-        rig.engine->poll();
+        const PileupCaller target = rig.work_caller(1);
         ASSERT_EQ(rig.engine->phase(), PileupEngine::Phase::kWorking) << type;
-        rig.until_quiet();
 
         // A copy of the serial's length that is wrong gets the question.
         rig.view.entry = target.serial == u"999" ? u"998" : u"999";
@@ -300,13 +281,7 @@ TEST(PileupEngine, AgainKeysRepeatTheExchange) {
     SeededRandom random(8);
     PileupRig rig(random);
     rig.engine->set_callers(2);
-    rig.engine->cq();
-    rig.run_for(3);
-    rig.until_quiet();
-    const PileupCaller target = rig.engine->callers().at(0);
-    rig.view.entry = target.call;
-    rig.engine->poll();
-    rig.until_quiet();
+    const PileupCaller target = rig.work_caller(0);
 
     rig.engine->ask_again();
     EXPECT_EQ(rig.audio.events.back().text, u"AGN?");
@@ -399,13 +374,7 @@ TEST(PileupEngine, AContactAfterTheHourEndsTheContest) {
     SeededRandom random(12);
     PileupRig rig(random);
     rig.engine->set_callers(3);
-    rig.engine->cq();
-    rig.run_for(3);
-    rig.until_quiet();
-    const PileupCaller target = rig.engine->callers().at(0);
-    rig.view.entry = target.call;
-    rig.engine->poll();
-    rig.until_quiet();
+    const PileupCaller target = rig.work_caller(0);
     rig.clock.advance_minutes(60);
     rig.view.entry = target.serial;
     rig.engine->poll();
