@@ -67,7 +67,7 @@ std::string too_long_for(SoundFormat format, std::uint64_t samples) {
 SaveOutcome save_sound_file(const std::string& path, SoundFormat format, PracticeRender& render,
                             const SaveProgress& progress) {
     return save_sound_pieces(
-        path, format,
+        path, format, render.total_samples(),
         [&render](std::vector<std::int16_t>& piece, std::size_t& done, std::size_t& total) {
             const bool more = render.next(piece);
             done = render.characters_done();
@@ -77,7 +77,8 @@ SaveOutcome save_sound_file(const std::string& path, SoundFormat format, Practic
         progress);
 }
 
-SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format, const SoundPieces& next,
+SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
+                              std::uint64_t total_samples, const SoundPieces& next,
                               const SaveProgress& progress) {
     SaveOutcome outcome;
     if (!sound_format_available(format)) {
@@ -85,7 +86,7 @@ SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format, const
                                                sound_format_info(format).name + " files.");
         return outcome;
     }
-    if (std::string why = too_long_for(format, render.total_samples()); !why.empty()) {
+    if (std::string why = too_long_for(format, total_samples); !why.empty()) {
         outcome.error = cannot_write(path, why);
         return outcome;
     }

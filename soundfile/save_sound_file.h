@@ -25,8 +25,10 @@ SaveOutcome save_sound_file(const std::string& path, SoundFormat format, Practic
 
 // Any sound given a piece at a time: next() puts the next piece in `piece` (cleared
 // first) and says how far it has come in `done` of `total`; it returns false once
-// everything was given. The file is whole or not there, as above.
+// everything was given. `total_samples` is how long it will be, for the formats that
+// cannot hold everything. The file is whole or not there, as above.
 using SoundPieces =
     std::function<bool(std::vector<std::int16_t>& piece, std::size_t& done, std::size_t& total)>;
-SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format, const SoundPieces& next,
+SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
+                              std::uint64_t total_samples, const SoundPieces& next,
                               const SaveProgress& progress = {});
