@@ -21,6 +21,7 @@ const char* const kUsage =
     "                [--spacing normal|medium|long] [--volume 0..10] [--seed N]\n"
     "       dashwren --self-check    checks that it finds its files and can save its settings\n"
     "       dashwren --help          this text\n"
+    "       dashwren --version       the version\n"
     "\n"
     "--render sends the text of INPUT as the practice Send button would, without a\n"
     "window or a sound device, and saves the sound in OUTPUT. INPUT is a text file\n"
@@ -124,10 +125,6 @@ Text practice_text(const std::vector<Text>& lines) {
     return text;
 }
 
-void print_usage(std::ostream& out) {
-    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
-}
-
 // Keeps one line on a terminal up to date, as a percentage of the characters.
 class ProgressLine {
   public:
@@ -150,6 +147,10 @@ class ProgressLine {
 };
 
 }  // namespace
+
+void print_usage(std::ostream& out) {
+    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
+}
 
 bool wants_render_command(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == "--render" || args[0] == "--help" || args[0] == "-h");

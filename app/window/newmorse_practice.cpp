@@ -95,7 +95,7 @@ void TCWFM::Button17Click() {
 
 void TCWFM::CheckBox2Click() {
     if (ui_->cbMode->currentIndex() == kModeDemo) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), kDemoNotice,
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Dashwren"), kDemoNotice,
                         QMessageBox::Ok, this);
         box.exec();
         return;

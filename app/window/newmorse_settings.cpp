@@ -24,7 +24,7 @@ std::optional<int> line_number(QWidget* parent, const Text& line) {
 }  // namespace
 
 void TCWFM::read_settings_into_controls() {
-    const SettingsLines lines = read_settings_file(settings_file_path());
+    const SettingsLines lines = read_settings_file(settings_location().read_from());
     practice_parts_->settings = lines;
     sim_.my_call = lines.call.value_or(Text());
     sim_.speed_text = lines.speed.value_or(Text());
