@@ -175,7 +175,9 @@ void HistoryRecorder::end_session(SessionEnd reason) {
     const DateTime now = clock_.now();
     session_->end = now;
     session_->end_reason = reason;
-    session_->final_rate = contacts_per_hour(session_->contacts, session_->start, now);
+    // The rate stays as the last contact left it: the minutes between that contact and
+    // the close or the mode change were not operating, and counting them would give a
+    // session two rates, one while it runs and a lower one once it has ended.
     sink_.session_ended(*session_);
     session_.reset();
 }

@@ -11,6 +11,7 @@
 
 #include "contest/contest_rig.h"
 #include "contest/draw_station_call.h"
+#include "fakes/seeded_random.h"
 
 namespace soak {
 
@@ -44,17 +45,6 @@ class TimedWaveOut final : public WaveOut {
     FakeClock& clock_;
     std::function<void()> done_;
     std::optional<DateTime> due_;
-};
-
-class SeededRandom final : public RandomSource {
-  public:
-    explicit SeededRandom(unsigned seed) : engine_(seed) {}
-    std::uint32_t random_below(std::uint32_t n) override {
-        return n == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine_);
-    }
-
-  private:
-    std::mt19937 engine_;
 };
 
 // The robot's line as the window keeps it: the window empties it for each station.

@@ -115,6 +115,25 @@ TEST_F(Recorder, RunContactWithQueriesAndAWrongCall) {
     EXPECT_TRUE(recorder.session_open());
 }
 
+// One session, one rate: the recorded rate counts from the first Tune to the last
+// contact, while the session runs and after it has ended alike. The status bar's rate
+// is the contest clock's, counted from start-up, and is not the session's.
+TEST_F(Recorder, TheSessionKeepsTheRateOfItsLastContact) {
+    run_steps(rig, run_contact_with_queries());
+    rig.clock.advance_seconds(50);  // idle after the contact, then the window closes
+    recorder.close();
+
+    ASSERT_EQ(sink.after_contact.size(), 1u);
+    ASSERT_EQ(sink.ended.size(), 1u);
+    // One contact ten seconds after the first Tune is 360 an hour, before and after the end.
+    EXPECT_EQ(sink.after_contact[0].final_rate, 360);
+    EXPECT_EQ(sink.ended[0].final_rate, 360);
+    EXPECT_EQ(sink.ended[0].contacts, 1);
+    // Start-up was ten minutes before the Tune: 1 in 610 s is 6 an hour on the contest clock.
+    EXPECT_EQ(text_to_utf8(rig.view.progress),
+              "1 contacts. Rate: 6 contacts / hr. Time remaining: 50 mins.");
+}
+
 // Which typing counts as a wrong entry. The engine judges the box at every tick, so
 // a tick may catch the operator in the middle of a call: an entry counts only when
 // it was replaced rather than continued, was a complete attempt (as long as the call,
