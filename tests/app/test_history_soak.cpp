@@ -8,9 +8,9 @@
 #include "app/history_db.h"
 #include "app/qt_print.h"
 #include "contest/soak_rig.h"
+#include "history/history_store.h"
 #include "history/recorder.h"
 #include "history/recording_sink.h"
-#include "history_store.h"
 #include "qt_text.h"
 
 namespace {
