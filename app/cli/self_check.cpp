@@ -6,13 +6,17 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "contest/county_lists.h"
+#include "contest/simulator_state.h"
 #include "effects/radio_effects.h"
 #include "files/app_paths.h"
 #include "files/settings_file.h"
+#include "history/history_store.h"
 #include "keyer/wav_file.h"
 #include "program/program.h"
 #include "ui_newmorse.h"
@@ -28,6 +32,29 @@ void say(const QString& line) {
 
 QString native(const std::string& path) {
     return QDir::toNativeSeparators(QString::fromStdString(path));
+}
+
+// A contact recorded into a history file of its own, beside none of the user's, and
+// read back: the SQLite driver of Qt is a plugin that a package can lack. Returns the
+// call read back, or why there is none.
+QString history_round_trip(const QString& path) {
+    HistoryStore store(path);
+    if (!store.recording()) return store.notice();
+    SessionRecord session;
+    session.start = session.end = SystemClock().now();
+    session.mode = kModeRun;
+    session.my_call = u"QX0DAH";
+    store.session_started(session);
+    ContactRecord contact;
+    contact.number = 1;
+    contact.logged = session.start;
+    contact.call = u"W5AD";
+    session.contacts = 1;
+    store.contact_logged(session, contact);
+    QSqlQuery q(store.database());
+    if (!store.recording() || !q.exec(QStringLiteral("SELECT call FROM contacts")) || !q.next())
+        return store.notice();
+    return q.value(0).toString();
 }
 
 }  // namespace
@@ -81,6 +108,14 @@ int run_self_check() {
 
     const QString practice = practice_text_folder();
     check(QFileInfo(practice).isDir(), QStringLiteral("practice texts %1").arg(practice));
+
+    QTemporaryDir scratch;
+    const QString history =
+        QDir::toNativeSeparators(scratch.filePath(QStringLiteral("history.sqlite")));
+    const QString read_back = history_round_trip(history);
+    check(read_back == QLatin1String("W5AD"),
+          QStringLiteral("history: a contact recorded in %1 and read back (%2)")
+              .arg(history, read_back));
 
     const QString settings = settings_file_path();
     boxes.clear();
