@@ -9,13 +9,18 @@
 # touched) and its own virtual display, runs both programs on them, and stops all of
 # it at the end. The sink's monitor is recorded throughout (parec).
 #
-# Each round clicks once in each program, after 4 s of silence: Dashwren has closed
-# its sound device by then (it does after 1.5 s), so every click pays for opening it
-# again. Dashwren's click selects the "QRN" effect (the click's loop starts at once;
-# a Morse text starts at the contest's next one-second tick instead), then "OFF".
-# xcwcp's click is its Start button (it sends letter groups at once), then Stop. The
-# latency runs from the moment the display server takes the click's release to the
-# first sample above -50 dBFS at the sink. The null sink renders a few milliseconds
+# Each round starts a sound once in each program, after 4 s of silence: Dashwren has
+# closed its sound device by then (it does after 1.5 s), so every start pays for
+# opening it again. Three rows:
+#   dashwren-keyer  the keyer sends one character, as the contest's engine starts a
+#                   text at its one-second tick (bench/first_sound_keyer, built with
+#                   the benches; the row is left out without it);
+#   dashwren-click  a click on the "QRN" effect in the window (its loop starts at
+#                   once), then on "OFF";
+#   xcwcp-click     a click on xcwcp's Start button (it sends letter groups at
+#                   once), then on Stop.
+# The latency runs from the keyer's start, or from the moment the display server
+# takes the click's release, to the first sample above -50 dBFS at the sink. The null sink renders a few milliseconds
 # ahead of its own clock, so the figures can come out a little below zero; both
 # programs are measured the same way.
 #
@@ -40,6 +45,8 @@ need pactl pulseaudio-utils
 need xdotool xdotool
 need python3 python3
 [[ -x $build/run/dashwren ]] || { echo "first_sound: no $build/run/dashwren; build the dashwren target" >&2; exit 2; }
+keyer=$build/bench/first_sound_keyer
+[[ -x $keyer ]] || echo "first_sound: no $keyer (build the first_sound_keyer target): no keyer row" >&2
 
 display=
 for n in $(seq 90 140); do
@@ -50,7 +57,14 @@ done
 work=$(mktemp -d)
 pids=()
 cleanup() {
+    local p
     for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+    # xcwcp does not always end on SIGTERM; what is still there after 3 s is killed.
+    for _ in $(seq 30); do
+        for p in "${pids[@]}"; do kill -0 "$p" 2> /dev/null && break; done || break
+        sleep 0.1
+    done
+    for p in "${pids[@]}"; do kill -9 "$p" 2> /dev/null || true; done
     wait 2> /dev/null || true
     rm -rf "$work"
 }
@@ -71,8 +85,9 @@ export PULSE_SINK=first_sound
 
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
 export DISPLAY=$display
+for _ in $(seq 200); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry > /dev/null 2>&1 || { echo "first_sound: Xvfb $display did not start" >&2; exit 1; }
 
 cp -r "$build/run" "$work/run"
 (cd "$work/run" && HOME=$work/home QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio \
@@ -105,11 +120,13 @@ on_screen() {
 }
 dw_win=$(window_of "$dw" dashwren)
 xdotool windowmove --sync "$dw_win" 0 500
-args=(dashwren "$(on_screen "$dw_win" $dw_start)" "$(on_screen "$dw_win" $dw_stop)")
+args=()
+[[ -x $keyer ]] && args+=(dashwren-keyer "run:SDL_AUDIODRIVER=pulseaudio $keyer" -)
+args+=(dashwren-click "$(on_screen "$dw_win" $dw_start)" "$(on_screen "$dw_win" $dw_stop)")
 if [[ -n $xc ]]; then
     xc_win=$(window_of "$xc" xcwcp)
     xdotool windowmove --sync "$xc_win" 0 0
-    args+=(xcwcp "$(on_screen "$xc_win" $xc_start)" "$(on_screen "$xc_win" $xc_stop)")
+    args+=(xcwcp-click "$(on_screen "$xc_win" $xc_start)" "$(on_screen "$xc_win" $xc_stop)")
 fi
 sleep 3
 

@@ -4,12 +4,15 @@
 Started by bench/first_sound.sh, which runs the sound server, the display and the
 programs. Usage:
 
-    first_sound_probe.py MONITOR ROUNDS NAME X,Y STOP_X,STOP_Y [NAME X,Y STOP_X,STOP_Y ...]
+    first_sound_probe.py MONITOR ROUNDS NAME START STOP [NAME START STOP ...]
 
-X,Y is the point on the screen ($DISPLAY) to click to make a program sound and
-STOP_X,STOP_Y the one that stops it again. The programs take turns, one click each
-per round, with enough silence before every click for the program to have closed
-its sound device (Dashwren closes it after 1.5 s).
+START is the point X,Y on the screen ($DISPLAY) to click to make a program sound,
+and STOP the point that stops it again. Or START is "run:COMMAND" and STOP is "-":
+COMMAND is started once, and for each round it is sent a line; it answers with the
+CLOCK_MONOTONIC time (seconds) at which it started a sound that stops by itself.
+The programs take turns, one start each per round, with enough silence before
+every start for the program to have closed its sound device (Dashwren closes it
+after 1.5 s).
 
 The clicks are made here, through the X test extension, so that the moment of the
 click is known to a fraction of a millisecond: it is when the server has taken the
@@ -59,6 +62,24 @@ class Pointer:
         self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
         self.x11.XSync(self.dpy, 0)
         return time.monotonic()
+
+
+class Runner:
+    def __init__(self, command):
+        self.proc = subprocess.Popen(command, shell=True, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
+
+    def start(self):
+        self.proc.stdin.write("go\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            sys.exit("first_sound_probe: the command ended")
+        return float(line)
+
+    def stop(self):
+        self.proc.stdin.close()
+        self.proc.wait()
 
 
 class Recorder:
@@ -117,25 +138,38 @@ def main():
     while rec.samples() < RATE // 2:
         time.sleep(0.05)
     results = {name: [] for name, _, _ in programs}
+    runners = {start: Runner(start[4:]) for _, start, _ in programs if start.startswith("run:")}
     for r in range(rounds):
         for name, start_at, stop_at in programs:
             time.sleep(SILENCE_BEFORE_S)
-            clicked = pointer.click(start_at)
-            time.sleep(LISTEN_S)
-            pointer.click(stop_at)
+            if start_at in runners:
+                clicked = runners[start_at].start()
+                time.sleep(LISTEN_S)
+            else:
+                clicked = pointer.click(start_at)
+                time.sleep(LISTEN_S)
+                pointer.click(stop_at)
             latency = rec.first_sound_after(clicked)
             if latency is None:
                 print(f"{name}: round {r + 1}: no sound", file=sys.stderr)
             else:
                 results[name].append(latency * 1000)
     rec.stop()
-    print(f"{'program':<12} {'rounds':>6} {'median ms':>10} {'min':>7} {'max':>7}")
+    for runner in runners.values():
+        runner.stop()
+    # Median and mean, and how many starts came late: a start that waited for a
+    # period of silence to play first shows as about 30 ms.
+    print(f"{'program':<16} {'rounds':>6} {'median ms':>10} {'mean':>7} {'min':>7} {'max':>7} "
+          f"{'over 10 ms':>10}")
     for name, ms in results.items():
         if ms:
-            print(f"{name:<12} {len(ms):>6} {statistics.median(ms):>10.1f} "
-                  f"{min(ms):>7.1f} {max(ms):>7.1f}")
+            late = sum(1 for v in ms if v > 10)
+            print(f"{name:<16} {len(ms):>6} {statistics.median(ms):>10.1f} "
+                  f"{statistics.mean(ms):>7.1f} {min(ms):>7.1f} {max(ms):>7.1f} {late:>10}")
         else:
-            print(f"{name:<12} {0:>6} {'no sound':>10}")
+            print(f"{name:<16} {0:>6} {'no sound':>10}")
+    for name, ms in results.items():
+        print(f"{name} by round:", " ".join(f"{v:.1f}" for v in ms))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,9 @@ packages=(
   xvfb xauth sox multimon-ng python3
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
+  # bench/first_sound.sh: a sound server of its own with a null sink, clicks, and
+  # xcwcp as the program to compare with (bench/idle_cpu.sh uses the last two too)
+  pulseaudio pulseaudio-utils xdotool libxtst6 xcwcp
 )
 missing=()
 for p in "${packages[@]}"; do
