@@ -41,14 +41,53 @@ int create_temporary(const std::string& path, std::string& temp_path, int& err) 
     return -1;
 }
 
+// Why a rendering of `samples` cannot go into a file of `format`, or empty when it fits.
+// Asked before anything is written, so that no file is left that players read only
+// in part.
+std::string too_long_for(SoundFormat format, std::uint64_t samples) {
+    const std::uint64_t max = sound_format_max_samples(format);
+    if (samples <= max) return {};
+    constexpr std::uint64_t per_hour = std::uint64_t{PracticeRender::sample_rate} * 3600;
+    std::string others;
+    std::vector<const char*> names;
+    for (const SoundFormatInfo& f : sound_formats())
+        if (sound_format_max_samples(f.format) >= samples && sound_format_available(f.format))
+            names.push_back(f.name);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        others += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    std::string why = std::string("A ") + sound_format_info(format).name + " file holds at most " +
+                      std::to_string(max / per_hour) + " hours of sound, and this practice lasts " +
+                      std::to_string((samples + per_hour - 1) / per_hour) + " hours.";
+    if (!others.empty()) why += " Save it as " + others + " instead.";
+    return why;
+}
+
 }  // namespace
 
 SaveOutcome save_sound_file(const std::string& path, SoundFormat format, PracticeRender& render,
                             const SaveProgress& progress) {
+    return save_sound_pieces(
+        path, format, render.total_samples(),
+        [&render](std::vector<std::int16_t>& piece, std::size_t& done, std::size_t& total) {
+            const bool more = render.next(piece);
+            done = render.characters_done();
+            total = render.characters();
+            return more;
+        },
+        progress);
+}
+
+SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
+                              std::uint64_t total_samples, const SoundPieces& next,
+                              const SaveProgress& progress) {
     SaveOutcome outcome;
     if (!sound_format_available(format)) {
         outcome.error = cannot_write(path, std::string("This system cannot write ") +
                                                sound_format_info(format).name + " files.");
+        return outcome;
+    }
+    if (std::string why = too_long_for(format, total_samples); !why.empty()) {
+        outcome.error = cannot_write(path, why);
         return outcome;
     }
     std::string temp;
@@ -72,12 +111,11 @@ SaveOutcome save_sound_file(const std::string& path, SoundFormat format, Practic
     writer = SoundWriter::open(fd, format, why);
     if (!writer) return give_up(SaveOutcome::failed, why);
     std::vector<std::int16_t> piece;
-    const std::size_t total = render.characters();
-    while (render.next(piece)) {
+    std::size_t done = 0, total = 0;
+    while (next(piece, done, total)) {
         if (!writer->write(piece.data(), piece.size()))
             return give_up(SaveOutcome::failed, writer->error());
-        if (progress && !progress(render.characters_done(), total))
-            return give_up(SaveOutcome::cancelled, {});
+        if (progress && !progress(done, total)) return give_up(SaveOutcome::cancelled, {});
     }
     if (!writer->finish()) return give_up(SaveOutcome::failed, writer->error());
     // Encoders may only find out at the end that the disk is full; the file becomes
