@@ -11,11 +11,11 @@
 #include <iostream>
 #include <string>
 
+#include "bridge/qt_event_pump.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
 #include "keyer/robot_text.h"
 #include "keyer/sdl_wave_out.h"
-#include "qt_event_pump.h"
 
 namespace {
 

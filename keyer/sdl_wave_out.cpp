@@ -348,7 +348,11 @@ void SdlWaveOut::swap_loop(std::unique_ptr<Loop>& loop) {
     if (dev != 0) SDL_UnlockAudioDevice(dev);
     // A loop needs the device running; stopping one does not. A closed one is opened
     // only now, so that its first period already holds the loop.
-    if (dev == 0 && loop_ && !loop_->samples.empty()) ensure_device();
+    if (dev == 0 && loop_ && !loop_->samples.empty() && !ensure_device() && wake_) {
+        // No device for it now: the service thread, which may be sleeping without a
+        // time limit, has to know that a loop waits, to try the device again.
+        SDL_SemPost(wake_);
+    }
     // `loop` now holds the old one, freed by the caller outside the lock.
 }
 
