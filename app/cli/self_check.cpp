@@ -18,6 +18,7 @@
 #include "files/settings_file.h"
 #include "history/history_store.h"
 #include "keyer/wav_file.h"
+#include "program/program.h"
 #include "ui_newmorse.h"
 #include "widgets/radio_group.h"
 #include "window/newmorse.h"
@@ -86,23 +87,24 @@ int run_self_check() {
     say(QStringLiteral("data folders: %1")
             .arg(QString::fromStdString(folders_tried(data_folders()))));
 
-    CWFM = new TCWFM;
-    CWFM->show();
+    Program program = assemble_program();
+    TCWFM& window = *program.window;
+    window.show();
     QCoreApplication::processEvents();
     check(boxes.isEmpty(), QStringLiteral("start-up without a box ") + boxes.join(u'|'));
 
     const std::string county =
         find_data_file(data_folders(), county_file_name(CountyFile::kTxCounties));
-    set_radio_group_index(CWFM->form()->RadioGroup1, 1);
+    set_radio_group_index(window.form()->RadioGroup1, 1);
     QCoreApplication::processEvents();
-    const int items = CWFM->form()->ListBox1->count();
+    const int items = window.form()->ListBox1->count();
     check(items >= county_file_count(CountyFile::kTxCounties) && boxes.isEmpty(),
           QStringLiteral("county list %1 (%2 lines)").arg(native(county)).arg(items));
 
     const std::string effect = find_data_file(data_folders(), kLightStatic);
     const std::size_t samples = load_wav_8k_mono(effect).size();
     check(samples > 0, QStringLiteral("effect %1 (%2 samples)").arg(native(effect)).arg(samples));
-    CWFM->form()->RadioButton3->click();
+    window.form()->RadioButton3->click();
 
     const QString practice = practice_text_folder();
     check(QFileInfo(practice).isDir(), QStringLiteral("practice texts %1").arg(practice));
@@ -117,13 +119,12 @@ int run_self_check() {
 
     const QString settings = settings_file_path();
     boxes.clear();
-    CWFM->close();
+    window.close();
     QCoreApplication::processEvents();
-    const bool closed = !CWFM->isVisible();
+    const bool closed = !window.isVisible();
     check(closed && QFileInfo(settings).isFile() &&
               boxes == QStringList{QStringLiteral("Contest / Practice Over.")},
           QStringLiteral("settings saved to %1 %2")
               .arg(QDir::toNativeSeparators(settings), boxes.join(u'|')));
-    delete CWFM;
     return ok ? 0 : 1;
 }
