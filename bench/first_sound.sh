@@ -2,9 +2,11 @@
 # How soon the first sound comes after silence: from a click to the first sample on
 # the sound server's output, for Dashwren beside xcwcp in the same run.
 #
-#   bench/first_sound.sh [BUILD_DIR] [ROUNDS]
+#   bench/first_sound.sh [BUILD_DIR] [ROUNDS] [OTHER_BUILD_DIR]
 #
-# BUILD_DIR defaults to build, ROUNDS to 20. The script starts its own PulseAudio
+# BUILD_DIR defaults to build, ROUNDS to 20. With OTHER_BUILD_DIR, the keyer of that
+# build (another version of the sound layer) takes its turn in the same rounds too,
+# as "other-keyer": a change compared under the same load. The script starts its own PulseAudio
 # server with a null sink (nothing is heard, nothing of the desktop's sound is
 # touched) and its own virtual display, runs both programs on them, and stops all of
 # it at the end. The sink's monitor is recorded throughout (parec).
@@ -30,6 +32,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-20}
+other=
+if [[ -n ${3:-} ]]; then
+    other=$(cd "$3" && pwd)/bench/first_sound_keyer
+    [[ -x $other ]] || { echo "first_sound: no $other" >&2; exit 2; }
+fi
 
 # Where each program's controls are, from its window's top left corner.
 dw_start=412,331  # the "QRN" effect button
@@ -122,6 +129,7 @@ dw_win=$(window_of "$dw" dashwren)
 xdotool windowmove --sync "$dw_win" 0 500
 args=()
 [[ -x $keyer ]] && args+=(dashwren-keyer "run:SDL_AUDIODRIVER=pulseaudio $keyer" -)
+[[ -n $other ]] && args+=(other-keyer "run:SDL_AUDIODRIVER=pulseaudio $other" -)
 args+=(dashwren-click "$(on_screen "$dw_win" $dw_start)" "$(on_screen "$dw_win" $dw_stop)")
 if [[ -n $xc ]]; then
     xc_win=$(window_of "$xc" xcwcp)

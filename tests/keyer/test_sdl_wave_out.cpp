@@ -526,20 +526,30 @@ TEST(SdlDevice, ALostDeviceIsTriedAgainAtTheNextBufferAfterAFailedTry) {
 
     file.emplace("SDL_DISKAUDIOFILE", "/nonexistent-dashwren-folder/sound.raw");
     wait_past_retry();
+    const auto failed_try = std::chrono::steady_clock::now();
     out.write(long_buffer.data(), long_buffer.size());
     EXPECT_TRUE(wait_until([&] { return r.done == 2; })) << "a failed try still ends the buffer";
     EXPECT_TRUE(out.device_lost());
     EXPECT_FALSE(out.device_running());
     EXPECT_EQ(r.seen(), std::vector<bool>{false}) << "a failed try is no second notice";
 
+    // The next try waits its interval, even though the device could be had now. (Only
+    // looked at when this write comes soon enough: a slow machine may take longer.)
     file.emplace("SDL_DISKAUDIOFILE", path);
-    wait_past_retry();
+    const auto within_lead = ramp(800, 20000);
+    out.write(within_lead.data(), within_lead.size());
+    if (std::chrono::steady_clock::now() - failed_try < std::chrono::milliseconds(quick_retry_ms)) {
+        EXPECT_TRUE(out.device_lost()) << "tried again before its interval";
+    }
+    ASSERT_TRUE(wait_until([&] { return r.done == 3; }));
+    if (out.device_lost()) wait_past_retry();
+
     const auto short_buffer = ramp(4000, 11);
     out.write(short_buffer.data(), short_buffer.size());
     EXPECT_FALSE(out.device_lost()) << "the device that works again is opened";
     EXPECT_TRUE(out.device_running());
     EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
-    ASSERT_TRUE(wait_until([&] { return r.done == 3; }));
+    ASSERT_TRUE(wait_until([&] { return r.done == 4; }));
     out.close();
     EXPECT_TRUE(holds_whole(read_capture(path), short_buffer)) << "played whole after the return";
     std::filesystem::remove(path);
