@@ -30,6 +30,7 @@
 # mostly silence; xcwcp keeps its sound stream open and running all the time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/bench/process_figures.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-20}
 other=
@@ -55,10 +56,7 @@ need python3 python3
 keyer=$build/bench/first_sound_keyer
 [[ -x $keyer ]] || echo "first_sound: no $keyer (build the first_sound_keyer target): no keyer row" >&2
 
-display=
-for n in $(seq 90 140); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
-done
+display=$(free_display)
 [[ -n $display ]] || { echo "first_sound: no free X display" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -138,11 +136,6 @@ if [[ -n $xc ]]; then
 fi
 sleep 3
 
-cpu_ms() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ s += $1 } END { printf "%.0f", s / 1e6 }'; }
-switches() {
-    cat /proc/"$1"/task/*/status 2> /dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }'
-}
 declare -A t0 c0
 for p in $dw $xc; do t0[$p]=$(cpu_ms "$p"); c0[$p]=$(switches "$p"); done
 start=$(date +%s.%N)
