@@ -2,10 +2,8 @@
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
 #include <map>
@@ -52,16 +50,6 @@ bool run(QSqlQuery& q, const QString& sql, const QVariantList& values) {
 
 QDateTime time_of(const QVariant& v) {
     return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-}
-
-QString csv_field(const QVariant& v) {
-    QString s = v.toString();
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) ||
-        s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'))) {
-        s.replace(QLatin1String("\""), QLatin1String("\"\""));
-        s = QLatin1Char('"') + s + QLatin1Char('"');
-    }
-    return s;
 }
 
 }  // namespace
@@ -210,40 +198,4 @@ PracticeTotals practice_totals(const QSqlDatabase& db) {
         q.next())
         totals = {q.value(0).toInt(), q.value(1).toLongLong(), q.value(2).toDouble()};
     return totals;
-}
-
-bool export_history_csv(const QSqlDatabase& db, const QString& folder, QStringList* written,
-                        QString* error) {
-    for (const char* table : {"sessions", "contacts", "wrong_entries", "practice"}) {
-        const QString name = QLatin1String(table);
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(name))) {
-            *error = q.lastError().text();
-            return false;
-        }
-        const QString path = QDir(folder).filePath(name + QStringLiteral(".csv"));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            *error =
-                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-            return false;
-        }
-        const QSqlRecord columns = q.record();
-        QStringList line;
-        for (int i = 0; i < columns.count(); ++i) line << columns.fieldName(i);
-        file.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
-        while (q.next()) {
-            line.clear();
-            for (int i = 0; i < columns.count(); ++i) line << csv_field(q.value(i));
-            file.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
-        }
-        if (!file.commit()) {
-            *error =
-                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-            return false;
-        }
-        if (written) *written << path;
-    }
-    return true;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "history_export.h"  // the window's Export CSV, beside its charts
+
 // Which sessions a chart takes in: -1 for every mode or contest type.
 struct HistoryFilter {
     int mode = -1;  // ModeIndex: Run or S&P
@@ -62,8 +64,3 @@ struct PracticeTotals {
     double minutes = 0;
 };
 PracticeTotals practice_totals(const QSqlDatabase& db);
-
-// Each table as NAME.csv in folder (sessions, contacts, wrong_entries, practice);
-// the files written, or false with the reason.
-bool export_history_csv(const QSqlDatabase& db, const QString& folder, QStringList* written,
-                        QString* error);

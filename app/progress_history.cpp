@@ -65,6 +65,10 @@ ProgressHistory::ProgressHistory(TCWFM& window, const QString& path)
     });
 
     store_->on_trouble = [this](const QString& notice) { show_notice(notice); };
+    store_->on_resumed = [this](const QString& notice) {
+        show_notice(notice);
+        action_->setToolTip(kProgressHint);
+    };
     if (!store_->notice().isEmpty()) show_notice(store_->notice());
 }
 

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
@@ -16,9 +18,13 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSizeGrip>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -33,6 +39,9 @@ const char* const kProgressGettingStarted =
     "miscopy appear as you go.";
 
 namespace {
+
+// Long enough to write thousands of rows, short enough that the window does not stall.
+constexpr int kExportSliceMs = 30;
 
 // The window's own colours, taken from the Auric panels: walnut behind, cream ink,
 // brass and amber for the data.
@@ -236,12 +245,19 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
+    // Why the history shown is not growing (read-only, or writes failing).
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("HistoryNotice"));
+    notice_->setWordWrap(true);
+    notice_->hide();
+
     pages_ = new QStackedWidget(this);
     pages_->addWidget(empty_text_);
     pages_->addWidget(charts);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    layout->addWidget(notice_);
     layout->addWidget(pages_, 1);
 
     const auto on_filter = [this] {
@@ -268,6 +284,8 @@ void ProgressWindow::showEvent(QShowEvent* event) {
 void ProgressWindow::refresh() {
     const QSqlDatabase db = store_.database();
     export_button_->setEnabled(db.isValid());
+    notice_->setText(store_.notice());
+    notice_->setVisible(db.isValid() && !store_.notice().isEmpty());
     if (!db.isValid()) {
         empty_text_->setText(store_.notice());
         pages_->setCurrentWidget(empty_text_);
@@ -411,18 +429,70 @@ void ProgressWindow::show_misses() {
     if (queried_calls_->count() == 0) queried_calls_->addItem(QStringLiteral("No queries yet"));
 }
 
+bool ProgressWindow::confirm_replacing(const QString& folder) {
+    QStringList existing;
+    for (const QString& path : history_csv_files(folder)) {
+        const QFileInfo file(path);
+        if (!file.exists() && !file.isSymLink()) continue;
+        existing << (file.isSymLink()
+                         ? QStringLiteral("%1 (a link to %2)")
+                               .arg(file.fileName(), QDir::toNativeSeparators(file.symLinkTarget()))
+                         : file.fileName());
+    }
+    if (existing.isEmpty()) return true;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("The folder %1 already holds:\n%2\n\nReplace these files?")
+                        .arg(QDir::toNativeSeparators(folder), existing.join(QLatin1Char('\n'))),
+                    QMessageBox::Yes | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Replace"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool ProgressWindow::export_to(const QString& folder) {
-    QStringList written;
-    QString error;
-    if (!export_history_csv(store_.database(), folder, &written, &error)) {
+    if (!confirm_replacing(folder)) return false;
+    // A slice of rows at a time between the window's events, with the progress shown.
+    HistoryCsvExport job(store_.database(), folder);
+    QPointer<ProgressWindow> alive(this);
+    {
+        QProgressDialog progress(QStringLiteral("Exporting the history..."),
+                                 QStringLiteral("Cancel"), 0, 1000, this);
+        progress.setObjectName(QStringLiteral("ExportProgress"));
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setMinimumDuration(300);
+        QEventLoop loop;
+        QTimer slices;
+        bool in_slice = false;  // setValue may run the events of a modal dialog
+        connect(&slices, &QTimer::timeout, &loop, [&] {
+            if (in_slice) return;
+            const QScopedValueRollback busy(in_slice, true);
+            if (progress.wasCanceled()) job.cancel();
+            if (job.step(kExportSliceMs) != HistoryCsvExport::State::kRunning) {
+                loop.quit();
+                return;
+            }
+            progress.setValue(static_cast<int>(job.fraction() * 1000));
+        });
+        slices.start(0);
+        loop.exec();
+        // The loop also ends when the program quits: nothing half done is kept then.
+        job.cancel();
+    }
+    if (!alive) return false;
+    if (job.state() == HistoryCsvExport::State::kCancelled) return false;
+    if (job.state() != HistoryCsvExport::State::kDone) {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("The history could not be exported: %1").arg(error),
+                        QStringLiteral("The history could not be exported: %1").arg(job.error()),
                         QMessageBox::Ok, this);
         box.exec();
         return false;
     }
     QStringList names;
-    for (const QString& f : written) names << QDir::toNativeSeparators(f);
+    for (const QString& f : job.written()) names << QDir::toNativeSeparators(f);
     QMessageBox box(
         QMessageBox::Information, windowTitle(),
         QStringLiteral("The history was written to:\n%1").arg(names.join(QLatin1Char('\n'))),

@@ -23,7 +23,9 @@ class ProgressWindow : public QDialog {
     explicit ProgressWindow(HistoryStore& store, QWidget* parent = nullptr);
 
     void refresh();
-    // Writes the CSV files into folder; the message box says what happened.
+    // Writes the CSV files into folder, after asking whether files already there
+    // may be replaced, behind a progress dialog with Cancel; a message box says
+    // what happened. True when the files were written.
     bool export_to(const QString& folder);
 
   protected:
@@ -37,6 +39,7 @@ class ProgressWindow : public QDialog {
     void show_seconds();
     void show_misses();
     void export_clicked();
+    bool confirm_replacing(const QString& folder);
 
     HistoryStore& store_;
     QComboBox* mode_filter_ = nullptr;
@@ -45,6 +48,7 @@ class ProgressWindow : public QDialog {
     QPushButton* export_button_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QLabel* empty_text_ = nullptr;
+    QLabel* notice_ = nullptr;
     QLabel* summary_ = nullptr;
     QChartView* rate_view_ = nullptr;
     QChartView* ten_minute_view_ = nullptr;
