@@ -51,10 +51,13 @@ set(CPACK_PACKAGE_HOMEPAGE_URL https://dashwren.org/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Morse code trainer with simulated CW contests")
 set(CPACK_PACKAGE_DESCRIPTION
     "Dashwren trains radio amateurs to copy Morse code (CW) at contest speed.\n\
-Simulated stations call one after another; the operator copies their call\n\
-signs and exchanges and logs them. It also offers code practice with random\n\
-groups, random QSOs or a text file of the operator's own, with background\n\
-noise and interference to copy through.")
+Simulated stations answer the operator's CQ (Run), call CQ to be found\n\
+(S&P, search and pounce) or work contacts by themselves (Demo); the operator\n\
+copies their call signs and exchanges and logs them. It also offers code\n\
+practice with the operator's own text files, its practice texts or random\n\
+QSOs with a robot station, saved as a sound file if wished, with background\n\
+static and interference to copy through, and keeps a history of the\n\
+operator's sessions with charts of rate and miscopied characters.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -62,10 +65,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies come from the libraries the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Plugins Qt loads by name at run time, which no library link shows: the window
-# system's platform plugin and the history's SQLite driver. Recommended by Qt's
-# libraries, but a machine that skips recommended packages would lack them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+# Plugins Qt loads by name at run time, which no library link shows: the SVG picture
+# and icon plugins (the combo arrows, the check marks, the Tune icon, the banner) and
+# the history's SQLite driver. The platform plugins (xcb, offscreen) and the other
+# picture formats come with libqt6gui6, which the link names. The install check
+# (tools/check-install.sh) lists the plugins the program loads and fails when one's
+# package is missing here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite")
 include(CPack)
 
 # The install as a user meets it: validated metadata, an installed program started

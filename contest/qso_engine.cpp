@@ -1,5 +1,6 @@
 #include "contest/qso_engine.h"
 
+#include "contest/exchange_rules.h"
 #include "contest/station_tuning.h"
 
 #include <cmath>
@@ -57,22 +58,27 @@ bool worked_before(std::u16string_view worked_calls, std::u16string_view call) {
     return false;
 }
 
-Text log_line(int n, const Text& time, const SimulatorState& sim, int contest_type) {
+Text log_line(int n, const Text& time, const Text& call, const Text& county, const Text& serial,
+              int contest_type) {
     Text number = pad_left(decimal(n), 4);
-    Text head = number + u" " + time + u" " + pad_right(sim.station_call, 10);
+    Text head = number + u" " + time + u" " + pad_right(call, 10);
     switch (contest_type) {
         case kRstSerial:
-            return head + u" 599 599 " + sim.serial_no;
+            return head + u" 599 599 " + serial;
         case kTxCounty:
         case kTxCountyState:
-            return head + u" 599 " + sim.county + u" 599";
+            return head + u" 599 " + county + u" 599";
         case kCaCounty:
         case kCaCountyState:
             // The contact number stands in for the operator's own serial.
-            return head + number + u" " + sim.county + u" " + sim.serial_no;
+            return head + number + u" " + county + u" " + serial;
         default:
             return {};
     }
+}
+
+Text log_line(int n, const Text& time, const SimulatorState& sim, int contest_type) {
+    return log_line(n, time, sim.station_call, sim.county, sim.serial_no, contest_type);
 }
 
 std::int64_t round_half_even(double v) {
@@ -213,25 +219,11 @@ void QsoEngine::call_check() {
     }
 }
 
-bool QsoEngine::exchange_accepted(const Text& entry, int contest_type) const {
-    // The entry box turns what is typed into capitals, while a county list may hold
-    // small letters: the county is compared as the box would show it.
-    const Text e = trim(entry);
-    const Text county = upper_ascii(sim_.county);
-    const Text& serial = sim_.serial_no;
-    if ((contest_type == kCaCounty || contest_type == kCaCountyState) &&
-        (e == trim(county + serial) || e == trim(serial + county)))
-        return true;
-    if (same_number(serial, entry)) return true;
-    return (contest_type == kTxCounty || contest_type == kTxCountyState) &&
-           (e == trim(county + u"599") || e == trim(u"599" + county));
-}
-
 void QsoEngine::exchange_check() {
     const int contest_type = view_.contest_type();
     const Text entry = view_.entry_text();
     observer_->entry_checked(entry);
-    if (exchange_accepted(entry, contest_type)) {
+    if (exchange_accepted(entry, contest_type, sim_.county, sim_.serial_no)) {
         log_contact(contest_type);
         return;
     }
@@ -243,25 +235,11 @@ void QsoEngine::exchange_check() {
     }
     if (entry.size() != sim_.serial_no.size()) return;
 
-    const Text& serial = sim_.serial_no;
-    Text text;
-    switch (contest_type) {
-        case kRstSerial:
-            text = u"  NR IS " + serial + u" " + serial + u"  QSL? ";
-            break;
-        case kTxCounty:
-        case kTxCountyState:
-            text = u"  NR IS 599 " + sim_.county + u"  QSL? ";
-            break;
-        case kCaCounty:
-        case kCaCountyState:
-            text = u"  NR IS " + serial + u" " + sim_.county + u"  QSL? ";
-            break;
-        default:
-            // No question of its own: the station repeats what it sent last, if anything.
-            if (keyer_.send_text.empty()) return;
-            text = keyer_.send_text;
-            break;
+    Text text = exchange_question(contest_type, sim_.serial_no, sim_.county);
+    if (text.empty()) {
+        // No question of its own: the station repeats what it sent last, if anything.
+        if (keyer_.send_text.empty()) return;
+        text = keyer_.send_text;
     }
     sim_.qso_state = 1;
     view_.set_reply_caption(u"Exchange >");
@@ -341,19 +319,7 @@ void QsoEngine::demo_fill() {
         return;
     }
     if (sim_.qso_state != 1) return;
-    switch (view_.contest_type()) {
-        case kRstSerial:
-            view_.set_entry_text(sim_.serial_no);
-            break;
-        case kTxCounty:
-        case kTxCountyState:
-            view_.set_entry_text(u"599" + sim_.county);
-            break;
-        case kCaCounty:
-        case kCaCountyState:
-            view_.set_entry_text(sim_.serial_no + sim_.county);
-            break;
-        default:
-            break;
-    }
+    // A contest type without an exchange of its own leaves the entry as it is.
+    const Text copy = exchange_copy(view_.contest_type(), sim_.serial_no, sim_.county);
+    if (!copy.empty()) view_.set_entry_text(copy);
 }

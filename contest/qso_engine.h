@@ -33,7 +33,6 @@ class QsoEngine {
   private:
     void call_check();
     void exchange_check();
-    bool exchange_accepted(const Text& entry, int contest_type) const;
     void log_contact(int contest_type);
     void demo_fill();
     bool take_query_from_entry();
@@ -64,6 +63,9 @@ Text pad_right(std::u16string_view text, int width);
 bool worked_before(std::u16string_view worked_calls, std::u16string_view call);
 // The log line of contact n, or empty for a contest type that has no log form.
 Text log_line(int n, const Text& time, const SimulatorState& sim, int contest_type);
+// The same line for a station given by its call, county and serial.
+Text log_line(int n, const Text& time, const Text& call, const Text& county, const Text& serial,
+              int contest_type);
 // The progress panel after contact n; elapsed_days since the start of the period.
 Text progress_text(int n, double elapsed_days, std::int64_t minutes_remaining);
 // Nearest whole number, halves to the even neighbour.

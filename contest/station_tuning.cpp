@@ -80,50 +80,60 @@ Text draw_serial(RandomSource& random, std::int64_t intervals) {
     return decimal(v).substr(1, 6);
 }
 
-void compose_exchange(RandomSource& random, SimulatorState& sim, int contest_type) {
-    const Text& serial = sim.serial_no;
+StationExchange draw_exchange(RandomSource& random, const SimulatorState& tables, const Text& call,
+                              const Text& serial, const Text& previous_county, int contest_type) {
+    StationExchange out{{}, previous_county};
     switch (contest_type) {
         case kRstSerial: {
             std::uint32_t form = random.random_below(3);
             if (form == 0)
-                sim.station_exchange = u" 599 " + serial;
+                out.exchange = u" 599 " + serial;
             else if (form == 1)
-                sim.station_exchange = u" 5NN " + serial;
+                out.exchange = u" 5NN " + serial;
             else
-                sim.station_exchange = cut_numbers(u" 5NN " + serial);
-            return;
+                out.exchange = cut_numbers(u" 5NN " + serial);
+            return out;
         }
         case kTxCounty: {
             // One draw in 254 lies past the table and keeps the previous county.
             std::uint32_t n = random.random_below(254);
-            if (n < sim.tx_counties.size()) sim.county = sim.tx_counties[n];
-            sim.station_exchange = texas_form(random, sim.county);
-            return;
+            if (n < tables.tx_counties.size()) out.county = tables.tx_counties[n];
+            out.exchange = texas_form(random, out.county);
+            return out;
         }
         case kCaCounty: {
             std::uint32_t n = random.random_below(63);
-            if (n < sim.ca_counties.size()) sim.county = sim.ca_counties[n];
-            sim.station_exchange = california_form(random, sim.county, serial);
-            return;
+            if (n < tables.ca_counties.size()) out.county = tables.ca_counties[n];
+            out.exchange = california_form(random, out.county, serial);
+            return out;
         }
         case kTxCountyState: {
             // Fifth-district stations are in Texas and send a county; the others a state.
-            std::uint32_t n = contains(sim.station_call, u'5') ? random.random_below(252)
-                                                               : 253 + random.random_below(49);
-            sim.county = sim.tx_county_states[n];
-            sim.station_exchange = texas_form(random, sim.county);
-            return;
+            std::uint32_t n =
+                contains(call, u'5') ? random.random_below(252) : 253 + random.random_below(49);
+            out.county = tables.tx_county_states[n];
+            out.exchange = texas_form(random, out.county);
+            return out;
         }
         case kCaCountyState: {
-            std::uint32_t n = contains(sim.station_call, u'6') ? random.random_below(57)
-                                                               : 58 + random.random_below(49);
-            sim.county = sim.ca_county_states[n];
-            sim.station_exchange = california_form(random, sim.county, serial);
-            return;
+            std::uint32_t n =
+                contains(call, u'6') ? random.random_below(57) : 58 + random.random_below(49);
+            out.county = tables.ca_county_states[n];
+            out.exchange = california_form(random, out.county, serial);
+            return out;
         }
         default:
-            return;  // no exchange of its own: the previous one stays
+            return out;  // no exchange of its own
     }
+}
+
+void compose_exchange(RandomSource& random, SimulatorState& sim, int contest_type) {
+    if (contest_type < kRstSerial || contest_type > kCaCountyState)
+        return;  // the previous one stays
+    StationExchange drawn =
+        draw_exchange(random, sim, sim.station_call, sim.serial_no, sim.county, contest_type);
+    sim.station_exchange = std::move(drawn.exchange);
+    sim.county = std::move(drawn.county);
 }
 
 Text compose_reply(RandomSource& random, const Text& me, const Text& x) {

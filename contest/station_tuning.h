@@ -51,6 +51,16 @@ std::int64_t contest_minutes_left(DateTime now, DateTime start_time);
 // k: whole ten-second intervals since the start of the contest period.
 std::int64_t serial_intervals(DateTime now, DateTime start_time);
 Text draw_serial(RandomSource& random, std::int64_t intervals);
+// A station's exchange as sent, and the county it holds.
+struct StationExchange {
+    Text exchange;
+    Text county;
+};
+// Draws the exchange of the station `call` with `serial` from the county tables; a
+// pick that draws no entry keeps previous_county. A type without an exchange of its
+// own gives an empty exchange.
+StationExchange draw_exchange(RandomSource& random, const SimulatorState& tables, const Text& call,
+                              const Text& serial, const Text& previous_county, int contest_type);
 // Sets sim.station_exchange (and sim.county where the pick draws an entry).
 void compose_exchange(RandomSource& random, SimulatorState& sim, int contest_type);
 // The answer, built from the operator's call `me` and the exchange x.

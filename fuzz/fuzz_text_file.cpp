@@ -24,5 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TextLines read = read_text_lines(file.write(data, size), 512);
     if (read.ok() != (size <= 512)) std::abort();
     if (read.ok() && read.lines != lines) std::abort();
+    // Inputs near the program's own limit (the long run of tools/fuzz.sh) are read
+    // with it too: one byte past it is refused, anything up to it is read whole.
+    if (size + 4096 > kMostTextBytes) {
+        const TextLines whole = read_text_lines(file.write(data, size));
+        if (whole.ok() != (size <= kMostTextBytes)) std::abort();
+        if (whole.ok() && whole.lines != lines) std::abort();
+    }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-std::vector<CharMiss> call_misses(std::u16string_view typed_in, std::u16string_view sent_in) {
+std::vector<CharMiss> aligned_copy(std::u16string_view typed_in, std::u16string_view sent_in) {
     const Text typed = upper_ascii(typed_in);
     const Text sent = upper_ascii(sent_in);
     const std::size_t n = sent.size();
@@ -21,22 +21,28 @@ std::vector<CharMiss> call_misses(std::u16string_view typed_in, std::u16string_v
 
     // Walk back, preferring a misread over a character left out, and that over one
     // added: of equally short explanations, the one an operator most often makes.
-    std::vector<CharMiss> misses;
+    std::vector<CharMiss> pairs;
     std::size_t i = n, j = m;
     while (i > 0 || j > 0) {
         if (i > 0 && j > 0 &&
             at(i, j) == at(i - 1, j - 1) + (sent[i - 1] == typed[j - 1] ? 0u : 1u)) {
-            if (sent[i - 1] != typed[j - 1]) misses.push_back({sent[i - 1], typed[j - 1]});
+            pairs.push_back({sent[i - 1], typed[j - 1]});
             --i;
             --j;
         } else if (i > 0 && at(i, j) == at(i - 1, j) + 1) {
-            misses.push_back({sent[i - 1], 0});
+            pairs.push_back({sent[i - 1], 0});
             --i;
         } else {
-            misses.push_back({0, typed[j - 1]});
+            pairs.push_back({0, typed[j - 1]});
             --j;
         }
     }
-    std::reverse(misses.begin(), misses.end());
+    std::reverse(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+std::vector<CharMiss> call_misses(std::u16string_view typed, std::u16string_view sent) {
+    std::vector<CharMiss> misses = aligned_copy(typed, sent);
+    std::erase_if(misses, [](const CharMiss& p) { return p.sent == p.typed; });
     return misses;
 }

@@ -15,5 +15,9 @@ struct CharMiss {
     bool operator==(const CharMiss&) const = default;
 };
 
+// The whole alignment in the order of the sent text: every pair, the characters
+// copied right (sent == typed) among them.
+std::vector<CharMiss> aligned_copy(std::u16string_view typed, std::u16string_view sent);
+
 // The differences in the order of the sent call; none when the two are the same.
 std::vector<CharMiss> call_misses(std::u16string_view typed, std::u16string_view sent);

@@ -21,7 +21,7 @@ struct SessionRecord {
     int pitch = 0;    // hertz
     int spacing = 0;  // extra dots between characters
     int contacts = 0;
-    int final_rate = 0;  // contacts per hour over the session
+    int final_rate = 0;  // contacts per hour from the first Tune to the last contact
 };
 
 // Which half of a contact an entry was for.

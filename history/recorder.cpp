@@ -80,12 +80,20 @@ void HistoryRecorder::entry_checked(const Text& entry) {
     const bool call = sim_.qso_state == 3;
     const Text now = judged_form(entry);
     Text& last = call ? last_call_entry_ : last_exchange_entry_;
-    // An entry the operator goes on typing is not wrong yet; one taken back or
-    // changed was, unless it was the call itself (a duplicate starts over).
+    bool& last_complete = call ? last_call_complete_ : last_exchange_complete_;
+    // An entry the operator goes on typing is not wrong yet; one taken back or changed
+    // was, if it was a complete attempt. The box is judged at every tick, so a tick may
+    // catch a call half typed: an entry counts only when it was as long as what the
+    // station sent (the call, or the exchange's number), or the operator asked about it
+    // (the station answered it), and never when it was right as far as it went.
     const Text sent = call ? upper_ascii(sim_.station_call) : trim(sim_.station_exchange);
-    if (!last.empty() && !extends(now, last) && last != sent)
+    const Text serial = upper_ascii(trim(sim_.serial_no));
+    const bool right_so_far = extends(sent, last) || (!call && extends(serial, last));
+    if (!last.empty() && !extends(now, last) && last_complete && !right_so_far)
         contact_.wrong_entries.push_back(
             {call ? EntryPart::kCall : EntryPart::kExchange, last, sent});
+    const std::size_t full_length = call ? sent.size() : serial.size();
+    last_complete = now.size() >= full_length || entry.find(u'?') != Text::npos;
     last = now;
 }
 
@@ -160,13 +168,16 @@ void HistoryRecorder::begin_contact(Text call, int station_wpm) {
     first_sent_.reset();
     last_call_entry_.clear();
     last_exchange_entry_.clear();
+    last_call_complete_ = last_exchange_complete_ = false;
 }
 
 void HistoryRecorder::end_session(SessionEnd reason) {
     const DateTime now = clock_.now();
     session_->end = now;
     session_->end_reason = reason;
-    session_->final_rate = contacts_per_hour(session_->contacts, session_->start, now);
+    // The rate stays as the last contact left it: the minutes between that contact and
+    // the close or the mode change were not operating, and counting them would give a
+    // session two rates, one while it runs and a lower one once it has ended.
     sink_.session_ended(*session_);
     session_.reset();
 }

@@ -62,6 +62,9 @@ class HistoryRecorder final : public ContestObserver, public PracticeObserver {
     std::optional<DateTime> first_sent_;
     Text last_call_entry_;
     Text last_exchange_entry_;
+    // Whether each was a complete attempt rather than one caught while being typed.
+    bool last_call_complete_ = false;
+    bool last_exchange_complete_ = false;
 
     std::optional<PracticeRecord> practice_;
     std::int32_t chars_at_practice_start_ = 0;

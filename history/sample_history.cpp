@@ -88,8 +88,7 @@ void write_sample_history(HistorySink& sink, const SampleHistory& shape) {
             sink.contact_logged(s, c);
         }
         s.end = t + d.below(60) * kSecond;
-        s.end_reason = SessionEnd::kClosed;
-        s.final_rate = contacts_per_hour(s.contacts, s.start, s.end);
+        s.end_reason = SessionEnd::kClosed;  // the rate stays as the last contact left it
         sink.session_ended(s);
     }
     for (int i = 0; i < shape.practice_texts; ++i) {

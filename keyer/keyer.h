@@ -18,6 +18,7 @@
 #include "keyer/event_pump.h"
 #include "keyer/random_source.h"
 #include "keyer/robot_text.h"
+#include "keyer/stretched_spacing.h"
 #include "keyer/text.h"
 #include "keyer/wave_out.h"
 
@@ -32,6 +33,9 @@ class Keyer {
     long double f = 1000;  // tone frequency, Hz
     std::int32_t dot_samples = 480;
     std::int32_t spacing_dots = 0;
+    // Farnsworth or Wordsworth gaps in place of spacing_dots; kNone (the default)
+    // keeps the spacing choice.
+    StretchedSpacing stretch;
     int volume_position = 1;  // the volume slider, 0..10
     void build_sine_table();
 

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <thread>
 
-SdlWaveOut::SdlWaveOut(int lead_ms, int period_frames, int idle_close_ms)
+SdlWaveOut::SdlWaveOut(int lead_ms, int period_frames, int idle_close_ms, int retry_ms)
     : lead_samples_(static_cast<std::size_t>(std::max(0, lead_ms)) * sample_rate / 1000),
       period_frames_(std::clamp(period_frames, 16, 8192)),
       idle_close_ms_(std::max(1, idle_close_ms)),
+      retry_(std::max(1, retry_ms)),
       ring_(ring_samples, 0) {}
 
 SdlWaveOut::~SdlWaveOut() {
@@ -91,9 +92,6 @@ std::uint16_t SdlWaveOut::open_device() {
         if (lower.find("busy") != std::string::npos) return 4;
         return 1;
     }
-    // Nothing plays while the device was closed, so whatever the ring still held
-    // (a device lost mid-text) is dropped: the next buffer starts a fresh stream.
-    read_count_.store(write_count_.load(std::memory_order_acquire), std::memory_order_release);
     device_id_.store(dev, std::memory_order_release);
     SDL_PauseAudioDevice(dev, 0);
     return 0;
@@ -101,37 +99,65 @@ std::uint16_t SdlWaveOut::open_device() {
 
 void SdlWaveOut::close_device() {
     const std::uint32_t dev = device_id_.exchange(0, std::memory_order_acq_rel);
-    if (dev != 0) SDL_CloseAudioDevice(dev);
+    if (dev == 0) return;
+    SDL_CloseAudioDevice(dev);
+    // Whatever the ring still held (a device lost mid-text) will not play; with the
+    // callback gone it is dropped, and the next buffer starts a fresh stream.
+    read_count_.store(write_count_.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 bool SdlWaveOut::ensure_device() {
     if (!subsystem_up_) return false;  // the ring alone, worked by hand in tests
-    if (lost_.load(std::memory_order_acquire)) return false;
-    if (device_running()) return true;
+    const bool lost = lost_.load(std::memory_order_acquire);
+    // A lost device that is still open waits for the service thread to close it.
+    if (device_running()) return !lost;
+    if (lost && std::chrono::steady_clock::now() < next_retry_) return false;
     if (open_device() == 0) {
         // The service thread sleeps without a time limit while no device runs; it has
         // to look in again to close this one once it is idle.
         if (wake_) SDL_SemPost(wake_);
+        if (lost) {
+            lost_.store(false, std::memory_order_release);
+            if (device_change_) device_change_(true);
+        }
         return true;
     }
-    // The default device went away while we were idle.
+    // The default device went away while we were idle, or is still away.
     mark_lost();
     return false;
 }
 
 void SdlWaveOut::mark_lost() {
+    next_retry_ = std::chrono::steady_clock::now() + retry_;
     if (lost_.exchange(true, std::memory_order_acq_rel)) return;
     if (device_change_) device_change_(false);
 }
 
 void SdlWaveOut::write(const std::int16_t* samples, std::size_t count) {
     std::lock_guard lock(device_mutex_);
-    if (subsystem_up_ && !ensure_device()) {
-        // No device to play on: the buffer counts as played at once.
+    const bool running = device_running();
+    if (subsystem_up_ && running && lost_.load(std::memory_order_acquire)) {
+        // Lost and about to be closed: the buffer counts as played at once.
         buffer_end_.store(write_count_.load(std::memory_order_relaxed), std::memory_order_release);
         report_done_now();
         return;
     }
+    if (in_write_) in_write_();
+    // The samples go in before a closed device is opened, so that its first period
+    // plays them rather than a period of silence ahead of them.
+    put_in_ring(samples, count);
+    if (subsystem_up_ && !running && !ensure_device()) {
+        // No device to play on: nothing of it will sound, and it counts as played at
+        // once. No callback runs, so the ring can be emptied from here.
+        read_count_.store(write_count_.load(std::memory_order_relaxed), std::memory_order_release);
+        report_done_now();
+        return;
+    }
+    // A buffer shorter than the lead is done as soon as it is queued.
+    signal_done_if_within_lead(read_count_.load(std::memory_order_acquire));
+}
+
+void SdlWaveOut::put_in_ring(const std::int16_t* samples, std::size_t count) {
     const std::uint64_t w = write_count_.load(std::memory_order_relaxed);
     const std::uint64_t r = read_count_.load(std::memory_order_acquire);
     const std::size_t room = ring_samples - static_cast<std::size_t>(w - r);
@@ -142,8 +168,6 @@ void SdlWaveOut::write(const std::int16_t* samples, std::size_t count) {
     std::memcpy(ring_.data(), samples + first, (count - first) * sizeof(std::int16_t));
     write_count_.store(w + count, std::memory_order_release);
     buffer_end_.store(w + count, std::memory_order_release);
-    // A buffer shorter than the lead is done as soon as it is queued.
-    signal_done_if_within_lead(read_count_.load(std::memory_order_acquire));
 }
 
 void SdlWaveOut::signal_done_if_within_lead(std::uint64_t read) {
@@ -226,13 +250,20 @@ bool SdlWaveOut::idle() const {
 
 void SdlWaveOut::serve() {
     for (;;) {
-        // While a device runs the thread looks in now and then to close it once idle;
-        // with the device closed it sleeps until there is work.
-        const bool timed = device_id_.load(std::memory_order_acquire) != 0 && !keep_open_;
-        const bool timed_out =
-            timed ? SDL_SemWaitTimeout(wake_, static_cast<Uint32>(idle_close_ms_)) ==
-                        SDL_MUTEX_TIMEDOUT
-                  : (SDL_SemWait(wake_), false);
+        // While a device runs the thread looks in now and then to close it once idle,
+        // and while a loop waits for a lost device it tries that again now and then;
+        // otherwise it sleeps until there is work.
+        Uint32 look_in_ms = 0;
+        {
+            std::lock_guard lock(device_mutex_);
+            if (device_running() && !keep_open_)
+                look_in_ms = static_cast<Uint32>(idle_close_ms_);
+            else if (lost_.load(std::memory_order_acquire) && loop_ && !loop_->samples.empty())
+                look_in_ms = static_cast<Uint32>(retry_.count());
+        }
+        const bool timed_out = look_in_ms > 0
+                                   ? SDL_SemWaitTimeout(wake_, look_in_ms) == SDL_MUTEX_TIMEDOUT
+                                   : (SDL_SemWait(wake_), false);
         if (stopping_.load(std::memory_order_acquire)) return;
         for (int n = dones_.exchange(0, std::memory_order_acq_rel); n > 0; --n)
             if (buffer_done_) buffer_done_();
@@ -242,6 +273,7 @@ void SdlWaveOut::serve() {
             if (device_change_) device_change_(false);
             std::lock_guard lock(device_mutex_);
             close_device();
+            next_retry_ = std::chrono::steady_clock::now() + retry_;
             // A buffer written just as the device went will not be played either.
             report_done_now();
         }
@@ -261,7 +293,11 @@ void SdlWaveOut::serve() {
         if (timed_out) {
             std::lock_guard lock(device_mutex_);
             // Looked at again under the lock: a write may have come in meanwhile.
-            if (idle()) close_device();
+            if (lost_.load(std::memory_order_acquire)) {
+                if (loop_ && !loop_->samples.empty()) ensure_device();
+            } else if (idle()) {
+                close_device();
+            }
         }
     }
 }

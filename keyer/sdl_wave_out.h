@@ -20,9 +20,13 @@
 //
 // A device that goes away while open (unplugged, or the disk driver's file failing)
 // is closed; until one can be opened again every buffer counts as played the moment
-// it is written, so no text and no wait for the keyer hangs on it. When SDL reports a
-// new output device the layer tries the default device again.
+// it is written, so no text and no wait for the keyer hangs on it. The default device
+// is tried again when SDL reports a new output device, and otherwise at most once a
+// retry interval: at the next buffer, or on the layer's thread while a loop waits to
+// play. A card held by another program for a while thus comes back by itself, and a
+// failed open costs the main thread at most one try per interval.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,9 +46,10 @@ class SdlWaveOut final : public WaveOut {
     static constexpr int default_lead_ms = 200;
     static constexpr int default_period_frames = 256;
     static constexpr int default_idle_close_ms = 1500;
+    static constexpr int default_retry_ms = 1000;
 
     explicit SdlWaveOut(int lead_ms = default_lead_ms, int period_frames = default_period_frames,
-                        int idle_close_ms = default_idle_close_ms);
+                        int idle_close_ms = default_idle_close_ms, int retry_ms = default_retry_ms);
     ~SdlWaveOut() override;
     SdlWaveOut(const SdlWaveOut&) = delete;
     SdlWaveOut& operator=(const SdlWaveOut&) = delete;
@@ -53,8 +58,8 @@ class SdlWaveOut final : public WaveOut {
     // 4 when the device is busy, 1 for any other refusal; last_error() keeps SDL's words.
     std::uint16_t open(std::function<void()> buffer_done) override;
     // Told, on the layer's own thread (or on the writer's, when a write finds the
-    // default device gone), when the device is lost (false) and when one could be
-    // opened again (true). Set before open.
+    // default device gone or opens it again), when the device is lost (false) and when
+    // one could be opened again (true). Set before open.
     void on_device_change(std::function<void(bool present)> changed) {
         device_change_ = std::move(changed);
     }
@@ -70,7 +75,9 @@ class SdlWaveOut final : public WaveOut {
     // Open, from open() to close(), whether or not the device itself is running now.
     bool is_open() const { return subsystem_up_; }
     // The SDL device is open and playing (it is closed while idle and while lost).
-    bool device_running() const { return device_id_.load(std::memory_order_acquire) != 0; }
+    bool device_running() const { return device_id() != 0; }
+    // SDL's id of the device now open, 0 while closed.
+    std::uint32_t device_id() const { return device_id_.load(std::memory_order_acquire); }
     // The device went away and none could be opened since.
     bool device_lost() const { return lost_.load(std::memory_order_acquire); }
     // Samples the device has taken from the ring so far.
@@ -86,6 +93,9 @@ class SdlWaveOut final : public WaveOut {
     // Tests only: runs inside feed after the period was taken from the ring and before
     // the buffer out is judged, so that a test can land a write exactly there.
     void interleave_in_feed(std::function<void()> step) { in_feed_ = std::move(step); }
+    // Tests only: runs inside write after the device was looked at and before the
+    // samples are queued, so that a test can lose the device exactly there.
+    void interleave_in_write(std::function<void()> step) { in_write_ = std::move(step); }
 
     // Ring size in samples: the slowest character plus the lead, with room to spare.
     static constexpr std::size_t ring_samples = std::size_t{1} << 17;
@@ -106,15 +116,18 @@ class SdlWaveOut final : public WaveOut {
     // With device_mutex_ held: opens SDL's default device, or closes it.
     std::uint16_t open_device();
     void close_device();
-    // With device_mutex_ held: opens the device for a buffer or a loop, unless it
-    // runs already or is lost; false when there is no device to play on.
+    // With device_mutex_ held: opens the device for a buffer or a loop unless it runs
+    // already; a lost one only once its retry is due. False when there is no device
+    // to play on.
     bool ensure_device();
     void mark_lost();
+    void put_in_ring(const std::int16_t* samples, std::size_t count);
     bool idle() const;
 
     const std::size_t lead_samples_;
     const int period_frames_;
     const int idle_close_ms_;
+    const std::chrono::milliseconds retry_;
     // Opening, closing and the device handle belong to whoever holds this: the main
     // thread (write, loops, close) or the service thread (idle close, loss, return).
     // The device callback never takes it.
@@ -128,6 +141,8 @@ class SdlWaveOut final : public WaveOut {
     std::function<void()> buffer_done_;
     std::function<void(bool)> device_change_;
     std::atomic<bool> lost_{false};
+    // When a lost device may be tried again; under device_mutex_.
+    std::chrono::steady_clock::time_point next_retry_{};
     // Work for the service thread, set by the callback or the event watch.
     std::atomic<int> dones_{0};
     std::atomic<bool> removed_{false};
@@ -150,6 +165,7 @@ class SdlWaveOut final : public WaveOut {
     // Swapped only with the callback locked out; freed on the main thread.
     std::unique_ptr<Loop> loop_;
     std::function<void()> in_feed_;
+    std::function<void()> in_write_;
 };
 
 // Adds b to a, held at the 16-bit limits.

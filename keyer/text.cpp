@@ -97,6 +97,13 @@ Text left(std::u16string_view s, std::size_t n) {
 std::string byte_size_text(std::uintmax_t bytes) {
     if (bytes < 1024 * 1024) return std::to_string((bytes + 1023) / 1024) + " KB";
     const std::uintmax_t tenths = (bytes * 10 + 512 * 1024) / (1024 * 1024);
-    return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") +
-           " MB";
+    // Appended piece by piece: GCC 12 at -O3 sees an overlap that cannot happen in the
+    // chain of string sums this once was, and warns (-Wrestrict).
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    text += " MB";
+    return text;
 }

@@ -76,6 +76,7 @@ void Keyer::render_silence(std::int16_t* buffer, std::size_t capacity, std::int3
 
 std::int32_t Keyer::render_char(std::int16_t* buffer, std::size_t capacity, char16_t ch) {
     std::int32_t sample_pos = 0;
+    bool keyed = false;
     if (morse::in_table(ch)) {
         robot_.append_robot_text(morse::morse_text(ch));
         for (char16_t symbol : morse::morse_code(ch)) {
@@ -85,9 +86,16 @@ std::int32_t Keyer::render_char(std::int16_t* buffer, std::size_t capacity, char
             render_tone(buffer, capacity, sample_pos,
                         static_cast<std::int32_t>(std::min<std::int64_t>(len, INT32_MAX)));
             render_silence(buffer, capacity, sample_pos, dot_samples);
+            keyed = true;
         }
     }
-    const std::int64_t closing = (std::int64_t{spacing_dots} + 2) * dot_samples;
+    std::int64_t closing = (std::int64_t{spacing_dots} + 2) * dot_samples;
+    if (stretch.kind != StretchKind::kNone) {
+        // A keyed character already ends with one dot of silence; a character
+        // without code stands for a space and turns the gap into a word gap.
+        closing = keyed ? std::int64_t{stretch.char_gap} - dot_samples
+                        : std::int64_t{stretch.word_gap} - stretch.char_gap;
+    }
     render_silence(buffer, capacity, sample_pos,
                    static_cast<std::int32_t>(std::clamp<std::int64_t>(closing, -1, INT32_MAX)));
     return 2 * sample_pos;

@@ -1,9 +1,11 @@
 #include "practice/practice_render.h"
 
 #include <algorithm>
+#include <map>
 
 #include "keyer/event_pump.h"
 #include "keyer/keyer.h"
+#include "keyer/morse_table.h"
 #include "keyer/robot_text.h"
 #include "keyer/wave_out.h"
 
@@ -68,6 +70,20 @@ PracticeRender::~PracticeRender() = default;
 
 long double PracticeRender::tone_level() const {
     return synth_->keyer.tone_level();
+}
+
+std::uint64_t PracticeRender::total_samples() const {
+    // Characters outside the table all sound as the closing gap alone, so one of them
+    // stands for every other; the keyer's own rendering gives each length.
+    std::map<char16_t, std::uint64_t> count;
+    for (char16_t ch : text_) ++count[morse::in_table(ch) ? ch : char16_t{0}];
+    std::vector<std::int16_t> scratch(Keyer::buffer_samples);
+    std::uint64_t total = lead_in_samples + tail_samples;
+    for (const auto& [ch, n] : count) {
+        const std::int32_t bytes = synth_->keyer.render_char(scratch.data(), scratch.size(), ch);
+        total += n * static_cast<std::uint64_t>(bytes / 2);
+    }
+    return total;
 }
 
 bool PracticeRender::next(std::vector<std::int16_t>& out) {

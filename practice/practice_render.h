@@ -47,6 +47,9 @@ class PracticeRender {
     bool next(std::vector<std::int16_t>& out);
     // The loudness factor drawn for this rendering.
     long double tone_level() const;
+    // How many samples the whole rendering holds, silences included, known before
+    // any is made (each distinct character is rendered once to measure it).
+    std::uint64_t total_samples() const;
 
     // The whole rendering at once.
     std::vector<std::int16_t> all();

@@ -43,6 +43,27 @@ int create_temporary(const std::string& path, std::string& temp_path, int& err) 
     return -1;
 }
 
+// Why a rendering of `samples` cannot go into a file of `format`, or empty when it fits.
+// Asked before anything is written, so that no file is left that players read only
+// in part.
+std::string too_long_for(SoundFormat format, std::uint64_t samples) {
+    const std::uint64_t max = sound_format_max_samples(format);
+    if (samples <= max) return {};
+    constexpr std::uint64_t per_hour = std::uint64_t{PracticeRender::sample_rate} * 3600;
+    std::string others;
+    std::vector<const char*> names;
+    for (const SoundFormatInfo& f : sound_formats())
+        if (sound_format_max_samples(f.format) >= samples && sound_format_available(f.format))
+            names.push_back(f.name);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        others += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    std::string why = std::string("A ") + sound_format_info(format).name + " file holds at most " +
+                      std::to_string(max / per_hour) + " hours of sound, and this practice lasts " +
+                      std::to_string((samples + per_hour - 1) / per_hour) + " hours.";
+    if (!others.empty()) why += " Save it as " + others + " instead.";
+    return why;
+}
+
 }  // namespace
 
 SaveOutcome save_sound_file(const std::string& path, SoundFormat format, PracticeRender& render,
@@ -61,6 +82,10 @@ SaveOutcome save_sound_file(const std::string& path, SoundFormat format, Practic
     if (!sound_format_available(format)) {
         outcome.error = cannot_write(path, std::string("This system cannot write ") +
                                                sound_format_info(format).name + " files.");
+        return outcome;
+    }
+    if (std::string why = too_long_for(format, render.total_samples()); !why.empty()) {
+        outcome.error = cannot_write(path, why);
         return outcome;
     }
     std::string temp;

@@ -115,6 +115,15 @@ std::optional<SoundFormat> sound_format_for_path(std::string_view path) {
     return std::nullopt;
 }
 
+std::uint64_t sound_format_max_samples(SoundFormat format) {
+    if (format != SoundFormat::wav) return UINT64_MAX;
+    // The RIFF length counts the 36 header bytes after it and the data; both it and the
+    // data length are 32 bits, and the data is 2 bytes a sample.
+    constexpr std::uint64_t riff_max = 0xFFFFFFFFu;
+    constexpr std::uint64_t header_after_riff_length = 36;
+    return (riff_max - header_after_riff_length) / 2;
+}
+
 struct SoundWriter::Impl {
     // libsndfile writes through these rather than to the descriptor itself, so that the
     // system's reason for a failed write is kept: some encoders only report that

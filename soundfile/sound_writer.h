@@ -30,6 +30,10 @@ std::string available_sound_extensions();
 // The format for a file name's extension (any letter case), if the program knows it;
 // whether it is available here is asked separately.
 std::optional<SoundFormat> sound_format_for_path(std::string_view path);
+// The most samples (at the keyer's 8000 a second) a file of the format can hold with
+// its lengths intact. A WAV file's 32-bit length fields stop just short of 4 GiB;
+// the other formats have no limit a practice text can reach.
+std::uint64_t sound_format_max_samples(SoundFormat format);
 
 class SoundWriter {
   public:

@@ -7,7 +7,9 @@
 #     its practice texts, keeps morse.cfg in the user's configuration folder (read
 #     back at the next start) and leaves the install untouched;
 #   - a portable copy (program and data in one folder) keeps morse.cfg beside the
-#     program; a read-only one with a writable morse.cfg saves it in place.
+#     program; a read-only one with a writable morse.cfg saves it in place;
+#   - every Qt plugin the program loads at run time comes from a package that the
+#     .deb's Depends names (tools/check-plugin-packages.sh).
 # The program's --self-check does the work inside the program. Run as root, the
 # program is started as "nobody"; otherwise the install is made read-only
 # (DW_NO_NOBODY=1 takes that way as root too, to try it).
@@ -106,4 +108,25 @@ chmod u+w "$work/portable"
 [ "$(cat "$work/portable/morse.cfg")" = $'K2XYZ\r\n30\r\n650\r' ] ||
   fail "morse.cfg in a read-only folder was not saved in place"
 [ -z "$(ls -A "$config")" ] || fail "a portable copy wrote to the configuration folder"
+echo "== run-time plugins against the package's Depends"
+# The package as cpack makes it, so that the Depends checked is the one shipped:
+# dpkg-shlibdeps' share for the linked libraries and the names given by hand.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack could not make the package"; }
+debs=("$work"/package/dashwren_*.deb)
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+# The plugins the installed program loads, offscreen and, where Xvfb is there, on
+# the X11 platform a desktop gives it.
+plugin_log() {
+  (cd "$elsewhere" && env HOME="$work/home" XDG_CONFIG_HOME="$work/plugin-config" \
+     XDG_RUNTIME_DIR= QT_DEBUG_PLUGINS=1 "$@" --self-check 2>&1 >/dev/null) ||
+    fail "self-check of $* failed"
+}
+{
+  plugin_log "$root/usr/bin/dashwren"
+  if command -v xvfb-run >/dev/null; then
+    QT_QPA_PLATFORM=xcb plugin_log xvfb-run -a "$root/usr/bin/dashwren"
+  fi
+} | bash "$here/tools/check-plugin-packages.sh" "$depends" ||
+  fail "a plugin the program loads comes from a package that Depends does not name"
 echo "check-install: all passed"

@@ -5,7 +5,7 @@
 # Headless: Qt's offscreen platform and SDL's dummy audio driver, no display, no sound card.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/tools/setup-debian.sh"
+bash "$here/tools/setup-debian.sh" test
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 

@@ -35,3 +35,11 @@ TEST(CallMisses, AlignsTypedWithSent) {
 }
 
 }  // namespace
+
+TEST(AlignedCopy, KeepsTheRightCharactersBesideTheMisses) {
+    using P = std::vector<CharMiss>;
+    EXPECT_EQ(aligned_copy(u"kmu", u"KMU"), (P{{u'K', u'K'}, {u'M', u'M'}, {u'U', u'U'}}));
+    EXPECT_EQ(aligned_copy(u"K5R", u"KHR"), (P{{u'K', u'K'}, {u'H', u'5'}, {u'R', u'R'}}));
+    EXPECT_EQ(aligned_copy(u"KR", u"KMR"), (P{{u'K', u'K'}, {u'M', 0}, {u'R', u'R'}}));
+    EXPECT_EQ(aligned_copy(u"", u""), P{});
+}

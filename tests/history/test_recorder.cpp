@@ -115,6 +115,79 @@ TEST_F(Recorder, RunContactWithQueriesAndAWrongCall) {
     EXPECT_TRUE(recorder.session_open());
 }
 
+// One session, one rate: the recorded rate counts from the first Tune to the last
+// contact, while the session runs and after it has ended alike. The status bar's rate
+// is the contest clock's, counted from start-up, and is not the session's.
+TEST_F(Recorder, TheSessionKeepsTheRateOfItsLastContact) {
+    run_steps(rig, run_contact_with_queries());
+    rig.clock.advance_seconds(50);  // idle after the contact, then the window closes
+    recorder.close();
+
+    ASSERT_EQ(sink.after_contact.size(), 1u);
+    ASSERT_EQ(sink.ended.size(), 1u);
+    // One contact ten seconds after the first Tune is 360 an hour, before and after the end.
+    EXPECT_EQ(sink.after_contact[0].final_rate, 360);
+    EXPECT_EQ(sink.ended[0].final_rate, 360);
+    EXPECT_EQ(sink.ended[0].contacts, 1);
+    // Start-up was ten minutes before the Tune: 1 in 610 s is 6 an hour on the contest clock.
+    EXPECT_EQ(text_to_utf8(rig.view.progress),
+              "1 contacts. Rate: 6 contacts / hr. Time remaining: 50 mins.");
+}
+
+// Which typing counts as a wrong entry. The engine judges the box at every tick, so
+// a tick may catch the operator in the middle of a call: an entry counts only when
+// it was replaced rather than continued, was a complete attempt (as long as the call,
+// or the exchange's number, or asked about) and was not right as far as it went.
+TEST(RecorderWrongEntries, TypingSequencesThatCountAndThatDoNot) {
+    struct Case {
+        const char* name;
+        std::vector<Text> call_typing;      // each one caught by a tick, then "K5ZZ"
+        std::vector<Text> exchange_typing;  // each caught by a tick, then "042"
+        std::vector<Text> wrong_calls, wrong_exchanges;
+    } cases[] = {
+        // Counted.
+        {"a wrong last letter replaced", {u"K5ZB", u"K5Z"}, {}, {u"K5ZB"}, {}},
+        {"a wrong call typed over at once", {u"W5ZZ"}, {}, {u"W5ZZ"}, {}},
+        {"a letter too many", {u"K5ZZQ"}, {}, {u"K5ZZQ"}, {}},
+        {"two wrong tries", {u"K5ZB", u"K5Z", u"K5ZC"}, {}, {u"K5ZB", u"K5ZC"}, {}},
+        {"a short call asked about", {u"K5B?", u"K5"}, {}, {u"K5B"}, {}},
+        {"a wrong number replaced", {}, {u"043", u"04"}, {}, {u"043"}},
+        {"a short number asked about", {}, {u"05?", u"0"}, {}, {u"05"}},
+        // Not counted.
+        {"typed straight through", {u"K", u"K5", u"K5Z"}, {u"0", u"04"}, {}, {}},
+        {"a slip taken back half way", {u"K5X", u"K5"}, {}, {}, {}},
+        {"a short call typed over", {u"W5Z", u"W"}, {}, {}, {}},
+        {"asked about, then finished", {u"K5?", u"K5"}, {}, {}, {}},
+        {"right so far, then typed again", {u"K5Z", u"K"}, {}, {}, {}},
+        {"right so far and asked about, then cleared", {u"K5?", u""}, {}, {}, {}},
+        {"a slip in the number taken back", {}, {u"05", u"0"}, {}, {}},
+        {"the number started, then typed again", {}, {u"04", u"0"}, {}, {}},
+        {"the whole exchange started, then typed again", {}, {u"599 0", u"5"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedRig t;
+        run_steps(t.rig, {{Act::kTune, {}, kTuneRst}, {Act::kTick}, {Act::kPlayOut}});
+        // The station may answer a query or a number; it plays out before the next key.
+        const auto type = [&t](const Text& typed) {
+            t.type_and_tick(typed);
+            t.rig.play_out();
+        };
+        for (const Text& typed : c.call_typing) type(typed);
+        t.type_and_tick(u"K5ZZ");
+        ASSERT_EQ(t.rig.sim.qso_state, 1);
+        t.rig.play_out();
+        for (const Text& typed : c.exchange_typing) type(typed);
+        t.type_and_tick(u"042");
+        ASSERT_EQ(t.sink.contacts.size(), 1u);
+        std::vector<Text> calls, exchanges;
+        for (const WrongEntry& w : t.sink.contacts[0].wrong_entries)
+            (w.part == EntryPart::kCall ? calls : exchanges).push_back(w.typed);
+        EXPECT_EQ(calls, c.wrong_calls);
+        EXPECT_EQ(exchanges, c.wrong_exchanges);
+    }
+}
+
 TEST_F(Recorder, EngineRunsTheSameWithAndWithoutIt) {
     ContestRig bare;
     bare.clock.advance_seconds(600);  // as the recorded rig

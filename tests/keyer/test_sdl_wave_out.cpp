@@ -480,3 +480,127 @@ TEST(SdlDevice, AKeyerOnALostDeviceEndsItsTextAndStopSendingReturns) {
     EXPECT_EQ(played_out, 2);
     keyer.close_audio();
 }
+
+namespace {
+
+std::string temp_capture(const std::string& name) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("dashwren_" + name + "_" + std::to_string(::getpid()) + ".raw"))
+                                 .string();
+    std::filesystem::remove(path);
+    return path;
+}
+
+// How long a lost device waits before the layer tries it again, in these tests.
+constexpr int quick_retry_ms = 100;
+
+void wait_past_retry() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(quick_retry_ms + 50));
+}
+
+// Whether `capture` holds `wanted` whole, from where its first sample appears.
+bool holds_whole(const std::vector<std::int16_t>& capture,
+                 const std::vector<std::int16_t>& wanted) {
+    const auto first = std::find(capture.begin(), capture.end(), wanted[0]);
+    return capture.end() - first >= static_cast<long>(wanted.size()) &&
+           std::equal(wanted.begin(), wanted.end(), first);
+}
+
+}  // namespace
+
+TEST(SdlDevice, ALostDeviceIsTriedAgainAtTheNextBufferAfterAFailedTry) {
+    // Lost on a full disk; then the device cannot be opened at all (a card held by
+    // another program), and no new device is ever reported; then it can be opened.
+    const std::string path = temp_capture("retry");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    std::optional<ScopedEnv> file;
+    file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
+    SdlWaveOut out(200, 256, 1500, quick_retry_ms);
+    Reports r;
+    listen(out, r);
+    ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
+    const auto long_buffer = ramp(32000);
+    out.write(long_buffer.data(), long_buffer.size());
+    ASSERT_TRUE(wait_until([&] { return r.done == 1 && out.device_lost(); }));
+    ASSERT_TRUE(wait_until([&] { return !out.device_running(); }));
+
+    file.emplace("SDL_DISKAUDIOFILE", "/nonexistent-dashwren-folder/sound.raw");
+    wait_past_retry();
+    out.write(long_buffer.data(), long_buffer.size());
+    EXPECT_TRUE(wait_until([&] { return r.done == 2; })) << "a failed try still ends the buffer";
+    EXPECT_TRUE(out.device_lost());
+    EXPECT_FALSE(out.device_running());
+    EXPECT_EQ(r.seen(), std::vector<bool>{false}) << "a failed try is no second notice";
+
+    file.emplace("SDL_DISKAUDIOFILE", path);
+    wait_past_retry();
+    const auto short_buffer = ramp(4000, 11);
+    out.write(short_buffer.data(), short_buffer.size());
+    EXPECT_FALSE(out.device_lost()) << "the device that works again is opened";
+    EXPECT_TRUE(out.device_running());
+    EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
+    ASSERT_TRUE(wait_until([&] { return r.done == 3; }));
+    out.close();
+    EXPECT_TRUE(holds_whole(read_capture(path), short_buffer)) << "played whole after the return";
+    std::filesystem::remove(path);
+}
+
+TEST(SdlDevice, ALoopWaitingForALostDeviceBringsItBackWithoutABuffer) {
+    const std::string path = temp_capture("loop_retry");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    std::optional<ScopedEnv> file;
+    file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
+    SdlWaveOut out(200, 256, 1500, quick_retry_ms);
+    Reports r;
+    listen(out, r);
+    ASSERT_EQ(out.open([] {}), 0) << out.last_error();
+    const std::vector<std::int16_t> loop = {1000, 2000, -3000, 4000, -5000};
+    out.play_loop(loop);
+    ASSERT_TRUE(wait_until([&] { return out.device_lost() && !out.device_running(); }));
+
+    file.emplace("SDL_DISKAUDIOFILE", path);
+    ASSERT_TRUE(wait_until([&] { return !out.device_lost() && out.device_running(); }));
+    EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    out.stop_loop();
+    out.close();
+    const auto capture = read_capture(path);
+    EXPECT_TRUE(holds_whole(capture, {1000, 2000, -3000, 4000, -5000, 1000, 2000}))
+        << "the loop plays again";
+    std::filesystem::remove(path);
+}
+
+TEST(SdlDevice, ABufferWrittenJustAsTheDeviceIsLostIsReportedDone) {
+    // The loss is seen by SDL's thread while the keyer's write is between finding the
+    // device open and queueing its samples. Nothing will ever play them, so the
+    // buffer has to be reported done all the same, or the keyer waits forever.
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SdlWaveOut out(200, 256, 1500, quick_retry_ms);
+    Reports r;
+    listen(out, r);
+    ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
+    out.interleave_in_write([&out] {
+        SDL_Event removed{};
+        removed.adevice.type = SDL_AUDIODEVICEREMOVED;
+        removed.adevice.which = out.device_id();
+        removed.adevice.iscapture = 0;
+        out.interleave_in_write(nullptr);
+        EXPECT_EQ(SDL_PushEvent(&removed), 1) << SDL_GetError();
+    });
+    const auto long_buffer = ramp(32000);  // four seconds, far more than the lead
+    out.write(long_buffer.data(), long_buffer.size());
+    // Well before its four seconds could have played (the dummy driver keeps time).
+    ASSERT_TRUE(wait_until([&] { return r.done == 1; }, 3000)) << "the buffer was never reported";
+    ASSERT_TRUE(wait_until([&] { return !out.device_running(); }));
+    EXPECT_TRUE(out.device_lost());
+    EXPECT_EQ(r.seen(), std::vector<bool>{false});
+
+    // The device never left for real: the next buffer after the retry interval finds it.
+    wait_past_retry();
+    const auto short_buffer = ramp(2000);
+    out.write(short_buffer.data(), short_buffer.size());
+    EXPECT_TRUE(out.device_running());
+    EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
+    EXPECT_TRUE(wait_until([&] { return r.done == 2 && out.samples_queued() == 0; }));
+    out.close();
+}

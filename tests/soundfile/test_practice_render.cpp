@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
-#include "fakes/fake_event_pump.h"
 #include "fakes/fake_random.h"
-#include "fakes/recording_robot_text.h"
-#include "fakes/virtual_wave_out.h"
-#include "keyer/keyer.h"
 #include "practice/practice_render.h"
 
 namespace {
@@ -75,30 +72,79 @@ TEST(PracticeRender, SettingsOutsideTheRangesAreClamped) {
     }
 }
 
-// The characters are the keyer's own: a keyer set up as the window sets it up for
-// Send renders the same samples, with the text upper-cased as Send upper-cases it.
+// The characters are the keyer's own, checked against what Morse timing and a sine
+// of known pitch and level say they must be: every element where its dot length puts
+// it, silence exactly zero, each tone a 810 Hz sine at the drawn loudness that starts
+// at phase 0 and rises and falls over 32 samples, and the text upper-cased as Send
+// upper-cases it.
 TEST(PracticeRender, CharactersAreTheKeyersRendering) {
     PracticeSound sound{33, 810, 2, 6};
     const Text box = u"cq de w5ab\r\n5nn =";
     const auto s = render(box, sound, 5);
 
-    VirtualWaveOut device;
-    FakeEventPump pump;
-    FakeRandom random{5};
-    RecordingRobotText robot;
-    Keyer keyer(device, random, pump, robot);
-    keyer.spacing_dots = 6;
-    keyer.volume_position = 6;
-    keyer.f = 810;
-    keyer.build_sine_table();
-    keyer.dot_samples = 9600 / 33;
-    std::vector<std::int16_t> expected(4000, 0), buf(Keyer::buffer_samples);
-    for (char16_t ch : upper_ascii(box)) {
-        const auto n = keyer.render_char(buf.data(), buf.size(), ch) / 2;
-        expected.insert(expected.end(), buf.begin(), buf.begin() + n);
+    // CQ DE W5AB, a line break (two characters without a sign), 5NN =.
+    const char* const codes[] = {"-.-.", "--.-", "", "-..",   ".",  "",   ".--", ".....", ".-",
+                                 "-...", "",     "", ".....", "-.", "-.", "",    "-...-"};
+    const std::size_t dot = 290;           // 9600 / 33
+    const std::size_t closing = 8 * dot;   // Long spacing: 6 dots more than the 2
+    const double peak = 6.0 / 13 * 32767;  // volume 6 over (draw 5 + 8)
+    const double pi = 3.14159265358979323846;
+
+    std::size_t at = 0, tones = 0;
+    const auto expect_silence = [&](std::size_t n) {
+        ASSERT_LE(at + n, s.size());
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(s[at + i], 0) << "sample " << at + i;
+        at += n;
+    };
+    const auto expect_tone = [&](std::size_t n) {
+        ASSERT_LE(at + n, s.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            double want = peak * std::sin(2 * pi * 810.0 * static_cast<double>(i) / 8000.0);
+            // Softened edges: each step keeps 8/9 of the sample, whole numbers only.
+            const std::size_t steps = i < 31 ? 32 - i : i + 32 >= n ? i + 34 - n : 0;
+            want *= std::pow(8.0 / 9.0, static_cast<double>(steps));
+            const double slack = steps > 0 ? 10 : 4;  // table step and integer rounding
+            ASSERT_NEAR(s[at + i], want, slack) << "sample " << i << " of tone " << tones;
+        }
+        at += n;
+        ++tones;
+    };
+
+    expect_silence(4000);
+    for (const char* code : codes) {
+        for (const char* e = code; *e; ++e) {
+            expect_tone(*e == '-' ? 3 * dot : dot);
+            expect_silence(dot);
+        }
+        expect_silence(closing);
     }
-    expected.insert(expected.end(), 8000, 0);
-    EXPECT_EQ(s, expected);
+    expect_silence(8000);
+    EXPECT_EQ(at, s.size());
+    EXPECT_EQ(tones, 40u);
+    // The first samples of the first dash, away from its rising edge: 810 Hz is 0.10125
+    // of a cycle a sample, so sample 40 is 4.05 cycles in.
+    EXPECT_NEAR(s[4000 + 40], peak * std::sin(2 * pi * 4.05), 4);
+    EXPECT_NEAR(s[4000 + 45], peak * std::sin(2 * pi * 4.55625), 4);
+}
+
+// The length is known before rendering, for every kind of character: signs, a blank,
+// a character without a sign, one outside the table, and letters in either case.
+TEST(PracticeRender, TotalSamplesAreKnownBeforehand) {
+    struct Case {
+        Text text;
+        PracticeSound sound;
+    } cases[] = {
+        {u"", PracticeSound{}},
+        {u"PARIS PARIS", PracticeSound{}},
+        {u"cq de w5ab\r\n5nn = \"x\" \u00e9\u4e2d", PracticeSound{33, 810, 2, 6}},
+        {u"0,0,", PracticeSound{5, 600, 2, 10}},
+    };
+    for (Case& c : cases) {
+        FakeRandom random{1};
+        PracticeRender r(c.text, c.sound, random);
+        const std::uint64_t total = r.total_samples();
+        EXPECT_EQ(total, r.all().size()) << c.text.size() << " characters";
+    }
 }
 
 TEST(PracticeRender, ProgressCountsCharacters) {

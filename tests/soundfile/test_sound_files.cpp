@@ -154,6 +154,70 @@ TEST(SaveSoundFile, AFullDiskGivesTheSystemsReasonAndLeavesNothing) {
     EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"earlier.flac"}));
 }
 
+// A WAV file's RIFF length counts the 36 header bytes after it and the data, in 32
+// bits: the limit is the last sample count whose lengths still fit. The header's size
+// is read from a real file rather than assumed.
+TEST(SoundFormats, AWavFileHoldsWhatItsLengthFieldsCount) {
+    TempFolder folder;
+    const std::string path = folder.file("size.wav");
+    ASSERT_EQ(save(path).state, SaveOutcome::saved);
+    const auto samples = static_cast<std::uint64_t>(rendering(kText).size());
+    const auto header = static_cast<std::uint64_t>(std::filesystem::file_size(path)) - 2 * samples;
+    ASSERT_EQ(header, 44u);  // "RIFF", its length, then 36 bytes before the data
+
+    const std::uint64_t max = sound_format_max_samples(SoundFormat::wav);
+    const std::uint64_t field = 0xFFFFFFFFu;
+    EXPECT_LE(header - 8 + 2 * max, field);
+    EXPECT_GT(header - 8 + 2 * (max + 1), field);
+    for (SoundFormat f : {SoundFormat::flac, SoundFormat::ogg, SoundFormat::opus, SoundFormat::mp3})
+        EXPECT_GT(sound_format_max_samples(f), std::uint64_t{1} << 40) << sound_format_info(f).name;
+}
+
+// Whether a rendering fits is decided before anything is written: one character more
+// than a WAV file holds is refused with the reason and leaves no file, one fewer is
+// started (and cancelled at once here, so the test writes almost nothing).
+TEST(SaveSoundFile, ARenderingPastWhatAWavFileHoldsIsRefusedBeforeWriting) {
+    // At 5 wpm with Long spacing a 0 is 20 dots of sound and 8 of closing gap.
+    const PracticeSound slow{5, 700, 2, 5};
+    const std::uint64_t per_zero = 28 * 1920;
+    const std::uint64_t silences = 4000 + 8000;
+    const std::uint64_t max = sound_format_max_samples(SoundFormat::wav);
+    const std::size_t fitting = static_cast<std::size_t>((max - silences) / per_zero);
+    TempFolder folder;
+    const std::string earlier = folder.write("earlier.wav", "kept");
+
+    struct Case {
+        std::string path;
+        std::size_t zeros;
+        SaveOutcome::State state;
+    } cases[] = {
+        {earlier, fitting + 1, SaveOutcome::failed},
+        {folder.file("fits.wav"), fitting, SaveOutcome::cancelled},
+        {folder.file("long.flac"), fitting + 1, SaveOutcome::cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FakeRandom random{2};
+        PracticeRender render(Text(c.zeros, u'0'), slow, random);
+        ASSERT_EQ(render.total_samples(), silences + c.zeros * per_zero);
+        const SaveOutcome outcome = save_sound_file(c.path, *sound_format_for_path(c.path), render,
+                                                    [](std::size_t, std::size_t) { return false; });
+        EXPECT_EQ(outcome.state, c.state) << outcome.error;
+        if (c.state == SaveOutcome::failed) {
+            const std::string others = sound_format_available(SoundFormat::mp3)
+                                           ? "FLAC, Ogg Vorbis, Opus or MP3"
+                                           : "FLAC, Ogg Vorbis or Opus";
+            EXPECT_EQ(outcome.error, "Cannot write file \"" + c.path +
+                                         "\". A WAV file holds at most 74 hours of sound, and "
+                                         "this practice lasts 75 hours. Save it as " +
+                                         others + " instead.");
+        }
+    }
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"earlier.wav"}));
+    std::ifstream in(earlier);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
 TEST(SaveSoundFile, AFolderThatCannotBeWrittenGivesTheSystemsReason) {
     TempFolder folder;
     struct Case {

@@ -1,0 +1,144 @@
+#pragma once
+// A pile-up in Run: the operator's CQ brings several callers back at once, each at its
+// own pitch, speed and loudness. The operator picks one by typing its call (a complete
+// call counts at once; Enter sends whatever is typed), copies its exchange, and the
+// callers not worked call again after the sign-off while new ones join. In Demo the
+// engine plays the operator too, from the truth, with a human's delays.
+//
+// Time comes from the program's clock and every draw from its random source; the
+// window calls poll() often (a few times a tenth of a second) and the engine acts on
+// whatever has become due. The exchange, the log line, the count, rate and minutes
+// left and the 60-minute period are the one-station simulator's own.
+#include <optional>
+#include <vector>
+
+#include "contest/clock.h"
+#include "contest/contest_view.h"
+#include "contest/simulator_state.h"
+#include "contest/station_tuning.h"
+#include "keyer/random_source.h"
+#include "pileup/caller_draw.h"
+#include "pileup/log_check.h"
+#include "pileup/pileup_audio.h"
+#include "pileup/pileup_caller.h"
+
+// Someone to tell of each contact logged (the history, the log check window).
+class PileupObserver {
+  public:
+    virtual ~PileupObserver() = default;
+    virtual void contact_logged(const ContactCheck& /*contact*/) {}
+    // The operator sent something (the CQ, a call, a query, the exchange, the TU).
+    virtual void operator_sent(const Text& /*text*/) {}
+};
+
+// Counts of what happened, for the soak and the share checks.
+struct PileupStats {
+    int joined = 0;
+    int gave_up = 0;
+    int rounds = 0;
+    int out_of_turn_calls = 0;
+    int near_misses_taken = 0;
+    int corrections = 0;
+    int repeats = 0;
+};
+
+class PileupEngine {
+  public:
+    enum class Phase {
+        kIdle,     // nothing started, or stopped
+        kCq,       // the operator's CQ is going out
+        kPicking,  // callers are calling; the operator picks one
+        kWorking,  // a station was picked: its exchange comes, the operator copies it
+        kSignOff,  // the operator's TU is going out
+        kOver,     // the contest period has ended
+    };
+
+    PileupEngine(SimulatorState& sim, ContestView& view, RandomSource& random, const Clock& clock,
+                 PileupAudio& audio, CallDrawer draw_call);
+
+    // The mean number of callers answering each CQ (1..8), the share of careless
+    // operators in percent (0..100) and the loudness spread of the callers in dB.
+    void set_callers(int mean);
+    void set_lid_percent(int percent);
+    void set_level_spread_db(double db);
+    int callers_setting() const { return mean_callers_; }
+
+    void cq();                   // the operator's CQ (Tune, F2); latches the mode
+    void poll();                 // time has passed: act on what is due, read the entry
+    void send_entry();           // Enter: the operator sends what is typed
+    void send_exchange_again();  // the operator's call and exchange once more
+    void ask_again();            // "AGN?": the station worked sends its exchange again
+    void stop();                 // everything falls silent (a mode change)
+    void set_observer(PileupObserver* observer) { observer_ = observer; }
+
+    Phase phase() const { return phase_; }
+    // The truth: who is calling, who is being worked, and every contact logged.
+    const std::vector<PileupCaller>& callers() const { return callers_; }
+    const PileupCaller* worked() const;
+    const std::vector<ContactCheck>& contacts() const { return contacts_; }
+    const PileupStats& stats() const { return stats_; }
+    // When the engine last moved on (a send, a pick, a log), in seconds of its clock.
+    double last_progress() const { return last_progress_; }
+    double now_seconds() const;
+    // Nobody sends or is about to: the operator waits for a copy or a call.
+    bool quiet() const;
+
+  private:
+    bool demo() const { return sim_.mode_index == kModeDemo; }
+    bool operator_sending(double t) const { return t < op_until_; }
+    bool callers_quiet(double t) const;
+    void operator_sends(const Text& text, double t);
+    void start_round(double t);
+    void schedule(PileupCaller& c, double at, const Text& text);
+    void silence_callers(double t);
+    void start_due(double t);
+    void pick(PileupCaller& c, const Text& sent_call, bool near_miss, double t);
+    void take_sent_call(const Text& sent, double t);
+    void query(const Text& entry, double t);
+    void check_pick_entry(double t);
+    void check_exchange_entry(double t, bool forced);
+    bool exchange_copy_matches(const Text& entry, Text& serial, Text& county) const;
+    void log_contact(const Text& serial, const Text& county, double t);
+    void demo_act(double t);
+    Text operator_exchange() const;
+    PileupCaller* find(int id);
+    CallerDrawContext draw_context() const;
+
+    SimulatorState& sim_;
+    ContestView& view_;
+    RandomSource& random_;
+    const Clock& clock_;
+    PileupAudio& audio_;
+    CallDrawer draw_call_;
+    PileupObserver* observer_ = nullptr;
+    DateTime epoch_;
+
+    int mean_callers_ = 1;
+    int lid_percent_ = 0;
+    double level_spread_db_ = 12;
+
+    Phase phase_ = Phase::kIdle;
+    std::vector<PileupCaller> callers_;
+    std::vector<Text> worked_true_calls_;
+    std::vector<ContactCheck> contacts_;
+    PileupStats stats_;
+    int next_id_ = 1;
+    Text previous_county_;
+    double op_until_ = 0;
+    double last_progress_ = 0;
+
+    // Picking: when the callers fell quiet, and the entry as last seen.
+    std::optional<double> quiet_since_;
+    Text last_entry_;
+    // Working: the station, the call the operator sent it, and whether it took a
+    // call one character off its own.
+    std::optional<int> worked_id_;
+    Text logged_call_;
+    bool near_miss_ = false;
+    Text last_judged_;
+    // Demo: what it types next, and when.
+    std::optional<double> demo_at_;
+    Text demo_text_;
+};
+
+const char* phase_name(PileupEngine::Phase phase);
