@@ -12,11 +12,11 @@
 #include <csignal>
 #include <cstring>
 
-#include "history/sample_history.h"
-#include "history_export.h"
-#include "history_store.h"
+#include "tools/fixtures/sample_history.h"
+#include "history/history_export.h"
+#include "history/history_store.h"
 #include "modal_closer.h"
-#include "progress_window.h"
+#include "history/progress_window.h"
 
 namespace {
 

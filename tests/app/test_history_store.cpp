@@ -21,8 +21,8 @@
 #include "app/qt_print.h"
 #include "app/read_only_folder.h"
 #include "app/run_settings_folder.h"
-#include "history_store.h"
-#include "settings_file.h"
+#include "files/settings_file.h"
+#include "history/history_store.h"
 
 namespace {
 

@@ -1,0 +1,538 @@
+#include "history/history_store.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVariant>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "contest/simulator_state.h"
+#include "qt_text.h"
+#include "soundfile/output_file.h"
+
+namespace {
+
+// Each step takes the schema from the version before it to its own.
+const char* const kVersion1[] = {
+    "CREATE TABLE sessions (id INTEGER PRIMARY KEY, started TEXT NOT NULL, ended TEXT NOT NULL,"
+    " mode TEXT NOT NULL, contest_type INTEGER NOT NULL, call_pool INTEGER NOT NULL,"
+    " my_call TEXT NOT NULL, speed INTEGER NOT NULL, pitch INTEGER NOT NULL,"
+    " contacts INTEGER NOT NULL DEFAULT 0, final_rate INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE contacts (id INTEGER PRIMARY KEY,"
+    " session_id INTEGER NOT NULL REFERENCES sessions(id), number INTEGER NOT NULL,"
+    " logged TEXT NOT NULL, session_seconds REAL NOT NULL, call TEXT NOT NULL,"
+    " exchange TEXT NOT NULL, station_wpm INTEGER NOT NULL, seconds_to_log REAL NOT NULL,"
+    " call_queries INTEGER NOT NULL, exchange_queries INTEGER NOT NULL)",
+    "CREATE TABLE practice (id INTEGER PRIMARY KEY, started TEXT NOT NULL, ended TEXT NOT NULL,"
+    " kind TEXT NOT NULL, characters INTEGER NOT NULL, speed INTEGER NOT NULL)",
+};
+// The first history kept neither the spacing, why a session ended, nor the wrong
+// entries behind the copy statistics; and the Progress window wants its indexes.
+const char* const kVersion2[] = {
+    "ALTER TABLE sessions ADD COLUMN spacing INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE sessions ADD COLUMN end_reason TEXT NOT NULL DEFAULT ''",
+    "CREATE TABLE wrong_entries (id INTEGER PRIMARY KEY,"
+    " contact_id INTEGER NOT NULL REFERENCES contacts(id), part TEXT NOT NULL,"
+    " typed TEXT NOT NULL, sent TEXT NOT NULL)",
+    // Each also covers a chart's question, so that it reads no table at all.
+    "CREATE INDEX contacts_by_session ON contacts(session_id, seconds_to_log)",
+    "CREATE INDEX contacts_queried ON contacts(call, call_queries, exchange_queries)"
+    " WHERE call_queries + exchange_queries > 0",
+    "CREATE INDEX contacts_by_seconds ON contacts(seconds_to_log)",
+    "CREATE INDEX sessions_by_start ON sessions(started)",
+    "CREATE INDEX wrong_entries_by_contact ON wrong_entries(contact_id, part, typed, sent)",
+};
+
+struct Step {
+    const char* const* statements;
+    std::size_t count;
+};
+const Step kSteps[] = {
+    {kVersion1, std::size(kVersion1)},
+    {kVersion2, std::size(kVersion2)},
+};
+static_assert(std::size(kSteps) == HistoryStore::kSchemaVersion);
+
+bool exec(QSqlDatabase& db, const QString& sql, QString* error) {
+    QSqlQuery q(db);
+    if (q.exec(sql)) return true;
+    if (error) *error = q.lastError().text();
+    return false;
+}
+
+int user_version(QSqlDatabase& db, QString* error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        if (error) *error = q.lastError().text();
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+QString end_reason_name(SessionEnd reason) {
+    switch (reason) {
+        case SessionEnd::kPeriod:
+            return QStringLiteral("period");
+        case SessionEnd::kModeChange:
+            return QStringLiteral("mode change");
+        case SessionEnd::kClosed:
+            return QStringLiteral("closed");
+        default:
+            return QStringLiteral("");  // still open: empty, never NULL
+    }
+}
+
+QString practice_kind_name(PracticeKind kind) {
+    switch (kind) {
+        case PracticeKind::kRandomQso:
+            return QStringLiteral("Random QSO");
+        case PracticeKind::kLoadedText:
+            return QStringLiteral("Loaded text");
+        default:
+            return QStringLiteral("Send");
+    }
+}
+
+// SQLite's own words for a file that is not a database or is damaged.
+bool says_corrupt(const QString& error) {
+    return error.contains(QLatin1String("not a database"), Qt::CaseInsensitive) ||
+           error.contains(QLatin1String("malformed"), Qt::CaseInsensitive) ||
+           error.contains(QLatin1String("corrupt"), Qt::CaseInsensitive);
+}
+
+bool says_locked(const QString& error) {
+    return error.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
+           error.contains(QLatin1String("busy"), Qt::CaseInsensitive);
+}
+
+// Seconds to the millisecond: the day count's rounding noise stays out of the file.
+double whole_ms(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
+int next_connection_number() {
+    static int n = 0;
+    return ++n;
+}
+
+// Anything kept while the file takes no writes is capped: a disk that stays full
+// for days must not fill the memory too.
+constexpr std::size_t kMaxUnsaved = 100000;
+
+// Why an existing history may not be written, or empty when it may. Its permission
+// bits count even for a user who may write anywhere: its owner made it read-only.
+QString unwritable_reason(const QString& path) {
+    const OutputFile file = inspect_output(QFile::encodeName(path).toStdString());
+    if (!file.exists) return {};
+    const QByteArray target = QByteArray::fromStdString(file.target);
+    if (file.read_only) {
+        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != EACCES)
+            return QStringLiteral("cannot be written (%1)").arg(qt_error_string(errno));
+        return QStringLiteral("is read-only");
+    }
+    // Beside the file SQLite keeps its log of the writes in progress.
+    const QByteArray folder =
+        QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0)
+        return QStringLiteral("is in a folder that cannot be written (%1)")
+            .arg(qt_error_string(errno));
+    return {};
+}
+
+QString read_only_uri(const QString& path, bool immutable) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           (immutable ? QStringLiteral("?immutable=1") : QStringLiteral("?mode=ro"));
+}
+
+}  // namespace
+
+QString history_time(DateTime t) {
+    // The day count is local time; so is the text, without a zone.
+    const qint64 ms = std::llround(t * 86400000.0);
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+        .addMSecs(ms)
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QString mode_name(int mode_index) {
+    switch (mode_index) {
+        case kModeRun:
+            return QStringLiteral("Run");
+        case kModeSnp:
+            return QStringLiteral("S&P");
+        case kModeDemo:
+            return QStringLiteral("Demo");
+        default:
+            return QStringLiteral("Practice");
+    }
+}
+
+bool migrate_history(QSqlDatabase& db, int version, QString* error) {
+    int now = user_version(db, error);
+    if (now < 0) return false;
+    for (; now < version && now < static_cast<int>(std::size(kSteps)); ++now) {
+        if (!db.transaction()) {
+            if (error) *error = db.lastError().text();
+            return false;
+        }
+        const Step& step = kSteps[now];
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < step.count; ++i)
+            ok = exec(db, QLatin1String(step.statements[i]), error);
+        ok = ok && exec(db, QStringLiteral("PRAGMA user_version = %1").arg(now + 1), error);
+        if (!ok || !db.commit()) {
+            if (ok && error) *error = db.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
+HistoryStore::HistoryStore(const QString& path)
+    : path_(path), connection_(QStringLiteral("history-%1").arg(next_connection_number())) {
+    // Never written at all, rather than a first write that fails or a read-only
+    // file taken for a damaged one.
+    const QString unwritable = unwritable_reason(path_);
+    if (!unwritable.isEmpty()) {
+        open_read_only(unwritable);
+        return;
+    }
+    QString error;
+    Opened result = open_file(&error);
+    if (result == Opened::kCorrupt) {
+        close_connection();
+        // Keep the damaged file for whoever wants to look at it; start afresh.
+        const QString stamp =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        set_aside_ = path_ + QStringLiteral(".damaged-") + stamp;
+        if (QFile::rename(path_, set_aside_)) {
+            for (const char* extra : {"-wal", "-shm"})
+                QFile::rename(path_ + QLatin1String(extra), set_aside_ + QLatin1String(extra));
+            result = open_file(&error);
+            if (result == Opened::kOk)
+                notice_ =
+                    QStringLiteral(
+                        "The history file %1 was damaged; it was kept as %2 and a "
+                        "new history started.")
+                        .arg(QDir::toNativeSeparators(path_), QDir::toNativeSeparators(set_aside_));
+        } else {
+            set_aside_.clear();
+            result = Opened::kFailed;
+            error = QStringLiteral("it is damaged and could not be renamed");
+        }
+    }
+    open_ = result == Opened::kOk;
+    if (open_) return;
+    close_connection();
+    const QString file = QDir::toNativeSeparators(path_);
+    notice_ = result == Opened::kLocked
+                  ? QStringLiteral(
+                        "History is not recorded: %1 is in use by another copy of "
+                        "Dashwren.")
+                        .arg(file)
+                  : QStringLiteral("History is not recorded: %1 could not be opened (%2).")
+                        .arg(file, error);
+}
+
+HistoryStore::~HistoryStore() {
+    close_connection();
+}
+
+QSqlDatabase HistoryStore::database() const {
+    return open_ || read_only_ ? QSqlDatabase::database(connection_, false) : QSqlDatabase();
+}
+
+bool HistoryStore::open_read_only(const QString& reason) {
+    QString error;
+    // A log left by a crash is read as SQLite would; where even that needs a write
+    // (no shared memory file beside it), the file is read as nothing else changes it.
+    // Without a log beside it (a clean close leaves none) the file alone is the whole
+    // history, and is read as it is, leaving nothing behind in its folder.
+    const bool log_left = QFileInfo::exists(path_ + QStringLiteral("-wal"));
+    for (const bool immutable : {!log_left, true}) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+            db.setDatabaseName(read_only_uri(path_, immutable));
+            db.setConnectOptions(
+                QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=200"));
+            if (db.open()) {
+                const int version = user_version(db, &error);
+                QSqlQuery q(db);
+                if (version == kSchemaVersion &&
+                    q.exec(QStringLiteral("SELECT COUNT(*) FROM sessions")))
+                    break;
+                if (version >= 0 && version != kSchemaVersion)
+                    error = QStringLiteral("it was written by another version of Dashwren");
+                else if (q.lastError().isValid())
+                    error = q.lastError().text();
+            } else {
+                error = db.lastError().text();
+            }
+        }
+        close_connection();
+        if (immutable) {
+            notice_ = QStringLiteral("History is not recorded: %1 %2, and could not be read (%3).")
+                          .arg(QDir::toNativeSeparators(path_), reason, error);
+            return false;
+        }
+    }
+    read_only_ = true;
+    notice_ =
+        QStringLiteral("New sessions are not recorded: %1 %2. Progress shows the history it holds.")
+            .arg(QDir::toNativeSeparators(path_), reason);
+    return true;
+}
+
+HistoryStore::Opened HistoryStore::open_file(QString* error) {
+    const QFileInfo info(path_);
+    if (!QDir().mkpath(info.absolutePath())) {
+        *error = QStringLiteral("its folder could not be made");
+        return Opened::kFailed;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    if (!db.isValid()) {
+        *error = QStringLiteral("the SQLite driver of Qt is missing");
+        return Opened::kFailed;
+    }
+    db.setDatabaseName(path_);
+    // A second copy gives up quickly rather than hang the window waiting.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        return Opened::kFailed;
+    }
+    // The running copy keeps the file to itself: a second one is told, not mixed in.
+    if (!exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), error))
+        return says_corrupt(*error) ? Opened::kCorrupt : Opened::kFailed;
+    QSqlQuery wal(db);
+    if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !wal.next()) {
+        *error = wal.lastError().text();
+        return says_locked(*error)    ? Opened::kLocked
+               : says_corrupt(*error) ? Opened::kCorrupt
+                                      : Opened::kFailed;
+    }
+    wal.finish();
+    // A file whose header survived but whose pages did not reads as a database
+    // until the first write fails; look at it once now instead.
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next()) {
+        *error = check.lastError().text();
+        return says_locked(*error) ? Opened::kLocked : Opened::kCorrupt;
+    }
+    if (check.value(0).toString() != QLatin1String("ok")) {
+        *error = check.value(0).toString();
+        return Opened::kCorrupt;
+    }
+    check.finish();
+    exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"), nullptr);
+    exec(db, QStringLiteral("PRAGMA foreign_keys = ON"), nullptr);
+    if (!migrate_history(db, kSchemaVersion, error))
+        return says_locked(*error)    ? Opened::kLocked
+               : says_corrupt(*error) ? Opened::kCorrupt
+                                      : Opened::kFailed;
+    // Take the write lock now, so that a second copy finds the file in use at once.
+    if (!exec(db, QStringLiteral("BEGIN IMMEDIATE"), error) ||
+        !exec(db, QStringLiteral("COMMIT"), error))
+        return says_locked(*error) ? Opened::kLocked : Opened::kFailed;
+    const int version = user_version(db, error);
+    if (version > kSchemaVersion) {
+        *error = QStringLiteral("it was written by a newer Dashwren");
+        return Opened::kFailed;
+    }
+    return Opened::kOk;
+}
+
+void HistoryStore::close_connection() {
+    if (!QSqlDatabase::contains(connection_)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+void HistoryStore::write(const QString& what) {
+    QString error;
+    if (write_pending(&error)) {
+        if (!stalled_) return;
+        stalled_ = false;
+        notice_.clear();
+        if (on_resumed)
+            on_resumed(QStringLiteral("History recording resumed: %1 takes writes again.")
+                           .arg(QDir::toNativeSeparators(path_)));
+        return;
+    }
+    if (stalled_) return;  // said once, when it stopped
+    stalled_ = true;
+    notice_ = QStringLiteral(
+                  "History recording stopped: %1 in %2 failed (%3). It is tried again at the "
+                  "next contact.")
+                  .arg(what, QDir::toNativeSeparators(path_), error);
+    if (on_trouble) on_trouble(notice_);
+}
+
+// Everything not yet in the file, in one transaction: the sessions' rows, their
+// contacts, their totals and ends, and the practice.
+bool HistoryStore::write_pending(QString* error) {
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    std::vector<qint64*> made;  // rows given an id in this transaction
+    bool ok = true;
+    for (OpenSession& s : sessions_) {
+        if (ok && s.id < 0) {
+            ok = insert_session(s, error);
+            if (ok) made.push_back(&s.id);
+        }
+        for (const ContactRecord& c : s.unsaved)
+            if (ok) ok = insert_contact(s, c, error);
+        if (ok) ok = update_session(s, error);
+    }
+    for (const PracticeRecord& p : unsaved_practice_)
+        if (ok) ok = insert_practice(p, error);
+    if (ok && db.commit()) {
+        std::erase_if(sessions_, [](const OpenSession& s) { return s.ended; });
+        for (OpenSession& s : sessions_) s.unsaved.clear();
+        unsaved_practice_.clear();
+        return true;
+    }
+    if (ok) *error = db.lastError().text();
+    db.rollback();
+    for (qint64* id : made) *id = -1;
+    return false;
+}
+
+bool HistoryStore::insert_session(OpenSession& open, QString* error) {
+    const SessionRecord& s = open.record;
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral(
+        "INSERT INTO sessions (started, ended, mode, contest_type, call_pool, my_call, speed,"
+        " pitch, spacing, contacts, final_rate, end_reason)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"));
+    for (const QVariant& v :
+         {QVariant(history_time(s.start)), QVariant(history_time(s.end)),
+          QVariant(mode_name(s.mode)), QVariant(s.contest_type), QVariant(s.call_pool),
+          QVariant(to_qstring(s.my_call)), QVariant(s.speed), QVariant(s.pitch),
+          QVariant(s.spacing), QVariant(s.contacts), QVariant(s.final_rate)})
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    open.id = q.lastInsertId().toLongLong();
+    return true;
+}
+
+bool HistoryStore::update_session(const OpenSession& open, QString* error) {
+    const SessionRecord& s = open.record;
+    QSqlQuery q(database());
+    q.prepare(
+        QStringLiteral("UPDATE sessions SET ended = ?, contacts = ?, final_rate = ?, end_reason = ?"
+                       " WHERE id = ?"));
+    q.addBindValue(history_time(s.end));
+    q.addBindValue(s.contacts);
+    q.addBindValue(s.final_rate);
+    q.addBindValue(end_reason_name(s.end_reason));
+    q.addBindValue(open.id);
+    if (q.exec()) return true;
+    *error = q.lastError().text();
+    return false;
+}
+
+bool HistoryStore::insert_contact(const OpenSession& open, const ContactRecord& c, QString* error) {
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO contacts (session_id, number, logged, session_seconds, call, exchange,"
+        " station_wpm, seconds_to_log, call_queries, exchange_queries)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& v :
+         {QVariant(open.id), QVariant(c.number), QVariant(history_time(c.logged)),
+          QVariant(whole_ms((c.logged - open.record.start) * 86400.0)),
+          QVariant(to_qstring(c.call)), QVariant(to_qstring(c.exchange)), QVariant(c.station_wpm),
+          QVariant(whole_ms(c.seconds_to_log)), QVariant(c.call_queries),
+          QVariant(c.exchange_queries)})
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (c.wrong_entries.empty()) return true;
+    const qint64 contact_id = q.lastInsertId().toLongLong();
+    QSqlQuery e(db);
+    if (!e.prepare(QStringLiteral(
+            "INSERT INTO wrong_entries (contact_id, part, typed, sent) VALUES (?, ?, ?, ?)"))) {
+        *error = e.lastError().text();
+        return false;
+    }
+    for (const WrongEntry& w : c.wrong_entries) {
+        e.addBindValue(contact_id);
+        e.addBindValue(w.part == EntryPart::kCall ? QStringLiteral("call")
+                                                  : QStringLiteral("exchange"));
+        e.addBindValue(to_qstring(w.typed));
+        e.addBindValue(to_qstring(w.sent));
+        if (!e.exec()) {
+            *error = e.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HistoryStore::insert_practice(const PracticeRecord& p, QString* error) {
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral(
+        "INSERT INTO practice (started, ended, kind, characters, speed) VALUES (?, ?, ?, ?, ?)"));
+    q.addBindValue(history_time(p.start));
+    q.addBindValue(history_time(p.end));
+    q.addBindValue(practice_kind_name(p.kind));
+    q.addBindValue(p.characters);
+    q.addBindValue(p.speed);
+    if (q.exec()) return true;
+    *error = q.lastError().text();
+    return false;
+}
+
+void HistoryStore::session_started(const SessionRecord& s) {
+    if (!open_) return;
+    // One left open (never ended) is closed as it stands rather than carried on.
+    for (OpenSession& earlier : sessions_) earlier.ended = true;
+    sessions_.push_back({s});
+    write(QStringLiteral("starting a session"));
+}
+
+void HistoryStore::contact_logged(const SessionRecord& s, const ContactRecord& c) {
+    if (!open_ || sessions_.empty() || sessions_.back().ended) return;
+    OpenSession& open = sessions_.back();
+    open.record = s;
+    if (open.unsaved.size() < kMaxUnsaved) open.unsaved.push_back(c);
+    write(QStringLiteral("logging a contact"));
+}
+
+void HistoryStore::session_ended(const SessionRecord& s) {
+    if (!open_ || sessions_.empty() || sessions_.back().ended) return;
+    OpenSession& open = sessions_.back();
+    open.record = s;
+    open.ended = true;
+    write(QStringLiteral("ending a session"));
+}
+
+void HistoryStore::practice_recorded(const PracticeRecord& p) {
+    if (!open_) return;
+    if (unsaved_practice_.size() < kMaxUnsaved) unsaved_practice_.push_back(p);
+    write(QStringLiteral("recording practice"));
+}
