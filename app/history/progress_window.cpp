@@ -42,6 +42,8 @@ namespace {
 
 // Long enough to write thousands of rows, short enough that the window does not stall.
 constexpr int kExportSliceMs = 30;
+// The same for reading the history into the charts.
+constexpr int kGatherSliceMs = 30;
 
 // The window's own colours, taken from the Auric panels: walnut behind, cream ink,
 // brass and amber for the data.
@@ -269,8 +271,13 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
         if (!filling_) show_session();
     });
     connect(export_button_, &QPushButton::clicked, this, &ProgressWindow::export_clicked);
+    gathering_ = new QTimer(this);
+    gathering_->setSingleShot(true);
+    connect(gathering_, &QTimer::timeout, this, &ProgressWindow::gather_totals);
     connect(close_button, &QPushButton::clicked, this, &QDialog::close);
 }
+
+ProgressWindow::~ProgressWindow() = default;
 
 HistoryFilter ProgressWindow::current_filter() const {
     return {mode_filter_->currentData().toInt(), contest_filter_->currentData().toInt()};
@@ -303,8 +310,36 @@ void ProgressWindow::refresh() {
     pages_->setCurrentIndex(1);
     show_rates(sessions, practice);
     show_session();
-    show_seconds();
-    show_misses();
+    gather_totals();
+}
+
+bool ProgressWindow::charts_ready() const {
+    return !gathering_->isActive();
+}
+
+ContactTotals& ProgressWindow::totals_for(const HistoryFilter& filter) {
+    std::unique_ptr<ContactTotals>& totals = totals_[{filter.mode, filter.contest_type}];
+    if (!totals) totals = std::make_unique<ContactTotals>(filter);
+    return *totals;
+}
+
+void ProgressWindow::gather_totals() {
+    ContactTotals& totals = totals_for(current_filter());
+    const bool all_in = totals.gather(store_.database(), kGatherSliceMs);
+    // Until the rows are all in, the charts keep what they showed and say how far
+    // the reading is; the window stays free between slices.
+    for (QChartView* view : {seconds_view_, miss_view_})
+        view->chart()->setTitle(all_in ? view->objectName()
+                                       : QStringLiteral("%1 (reading the history: %2%)")
+                                             .arg(view->objectName())
+                                             .arg(static_cast<int>(totals.fraction() * 100)));
+    if (!all_in) {
+        gathering_->start();
+        return;
+    }
+    gathering_->stop();
+    show_seconds(totals);
+    show_misses(totals);
 }
 
 void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
@@ -390,11 +425,10 @@ void ProgressWindow::show_session() {
               QStringLiteral("minutes into the session"), QStringLiteral("contacts"));
 }
 
-void ProgressWindow::show_seconds() {
-    const HistoryFilter filter = current_filter();
+void ProgressWindow::show_seconds(const ContactTotals& totals) {
     QStringList labels;
     QList<int> counts;
-    for (const SecondsBucket& b : seconds_per_contact(store_.database(), filter)) {
+    for (const SecondsBucket& b : totals.seconds()) {
         labels << (b.seconds >= (kSecondsBuckets - 1) * kSecondsBucketWidth
                        ? QStringLiteral("%1+").arg(b.seconds)
                        : QString::number(b.seconds));
@@ -404,11 +438,10 @@ void ProgressWindow::show_seconds() {
               QStringLiteral("seconds from first call to log"), QStringLiteral("contacts"));
 }
 
-void ProgressWindow::show_misses() {
-    const HistoryFilter filter = current_filter();
+void ProgressWindow::show_misses(const ContactTotals& totals) {
     QStringList labels;
     QList<int> counts;
-    const QList<CharacterMisses> misses = miscopied_characters(store_.database(), filter);
+    const QList<CharacterMisses> misses = totals.misses();
     for (qsizetype i = 0; i < misses.size() && i < 12; ++i) {
         // The character, and what it was most often taken for.
         const CharacterMisses& m = misses[i];
@@ -424,7 +457,7 @@ void ProgressWindow::show_misses() {
               QStringLiteral("times miscopied (most often copied as)"), true);
 
     queried_calls_->clear();
-    for (const CallQueries& c : most_queried_calls(store_.database(), filter, 10))
+    for (const CallQueries& c : totals.most_queried(10))
         queried_calls_->addItem(QStringLiteral("%1   %2").arg(c.call, -10).arg(c.queries));
     if (queried_calls_->count() == 0) queried_calls_->addItem(QStringLiteral("No queries yet"));
 }
