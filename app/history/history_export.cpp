@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <vector>
 
+#include <unistd.h>
+
 #include "soundfile/output_file.h"
 
 namespace {
@@ -58,6 +60,7 @@ struct HistoryCsvExport::Table {
     // system's reason.
     QByteArray waiting;
     QString reason;
+    qint64 unsynced = 0;
 
     bool write_waiting() {
         errno = 0;
@@ -65,7 +68,14 @@ struct HistoryCsvExport::Table {
         const int error = errno;
         if (written == waiting.size()) {
             waiting.clear();
-            return true;
+            // On the disk as it goes, so that the commit at the end, which waits for
+            // all of it, has little left to wait for.
+            unsynced += written;
+            if (unsynced < kSyncBytes) return true;
+            unsynced = 0;
+            if (::fdatasync(file->handle()) == 0) return true;
+            reason = qt_error_string(errno);
+            return false;
         }
         reason = error != 0 ? qt_error_string(error) : file->errorString();
         return false;
@@ -75,6 +85,7 @@ struct HistoryCsvExport::Table {
         return waiting.size() < kWriteBytes || write_waiting();
     }
     static constexpr qsizetype kWriteBytes = 256 * 1024;
+    static constexpr qint64 kSyncBytes = 8 * 1024 * 1024;
 };
 
 struct HistoryCsvExport::Pending {

@@ -254,26 +254,22 @@ bool ContactTotals::gather(const QSqlDatabase& db, int budget_ms) {
 
 void ContactTotals::read_contacts(const QSqlDatabase& db, qint64 to) {
     QVariantList values;
-    QString from = QStringLiteral(" FROM contacts AS c NOT INDEXED");
-    if (filtered(filter_)) from += QStringLiteral(" CROSS JOIN sessions s ON s.id = c.session_id");
-    from += where_sessions(filter_, &values) + QStringLiteral(" AND c.id > ? AND c.id <= ?");
+    QString sql = QStringLiteral(
+        "SELECT c.seconds_to_log, c.call, c.call_queries + c.exchange_queries"
+        " FROM contacts AS c NOT INDEXED");
+    if (filtered(filter_)) sql += QStringLiteral(" CROSS JOIN sessions s ON s.id = c.session_id");
+    sql += where_sessions(filter_, &values) + QStringLiteral(" AND c.id > ? AND c.id <= ?");
     values << contacts_done_ << to;
-    QSqlQuery seconds(db);
-    if (run(seconds,
-            QStringLiteral("SELECT MIN(CAST(c.seconds_to_log / %1 AS INTEGER), %2) AS b, COUNT(*)")
-                    .arg(kSecondsBucketWidth)
-                    .arg(kSecondsBuckets - 1) +
-                from + QStringLiteral(" GROUP BY b"),
-            values))
-        while (seconds.next())
-            seconds_[std::clamp(seconds.value(0).toInt(), 0, kSecondsBuckets - 1)] +=
-                seconds.value(1).toInt();
-    QSqlQuery queried(db);
-    if (run(queried,
-            QStringLiteral("SELECT c.call, SUM(c.call_queries + c.exchange_queries)") + from +
-                QStringLiteral(" AND c.call_queries + c.exchange_queries > 0 GROUP BY c.call"),
-            values))
-        while (queried.next()) queries_[queried.value(0).toString()] += queried.value(1).toInt();
+    // Counted here rather than grouped in SQL, which would sort each slice first.
+    QSqlQuery q(db);
+    if (!run(q, sql, values)) return;
+    while (q.next()) {
+        const double bucket = std::clamp(q.value(0).toDouble() / kSecondsBucketWidth, 0.0,
+                                         double(kSecondsBuckets - 1));
+        ++seconds_[static_cast<std::size_t>(bucket)];
+        if (const int queries = q.value(2).toInt(); queries > 0)
+            queries_[q.value(1).toString()] += queries;
+    }
 }
 
 void ContactTotals::read_wrong_entries(const QSqlDatabase& db, qint64 to) {

@@ -69,7 +69,7 @@ QList<CallQueries> most_queried_calls(const QSqlDatabase& db, const HistoryFilte
 class ContactTotals {
   public:
     // Rows (by id) a slice reads at most.
-    static constexpr qint64 kSliceRows = 20000;
+    static constexpr qint64 kSliceRows = 5000;
 
     explicit ContactTotals(const HistoryFilter& filter, qint64 slice_rows = kSliceRows);
 

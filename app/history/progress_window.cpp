@@ -24,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QSizeGrip>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -44,6 +45,8 @@ namespace {
 constexpr int kExportSliceMs = 30;
 // The same for reading the history into the charts.
 constexpr int kGatherSliceMs = 30;
+// Sessions up to which the rate chart marks each with a dot.
+constexpr qsizetype kMostDots = 500;
 
 // The window's own colours, taken from the Auric panels: walnut behind, cream ink,
 // brass and amber for the data.
@@ -345,17 +348,22 @@ void ProgressWindow::gather_totals() {
 void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
     filling_ = true;
     const qint64 chosen = session_choice_->currentData().toLongLong();
-    session_choice_->clear();
-    // Newest first: the session just played is the one to look at.
-    QStringList names;
-    names.reserve(sessions.size());
-    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it)
-        names << QStringLiteral("%1  %2, %3 contacts")
-                     .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
-                     .arg(it->contacts);
-    session_choice_->addItems(names);
-    for (qsizetype i = 0; i < sessions.size(); ++i)
-        session_choice_->setItemData(int(i), sessions[sessions.size() - 1 - i].id);
+    // Newest first: the session just played is the one to look at. The list is made
+    // whole and then given to the box: item by item, the box would measure all its
+    // items again at each one, which thousands of sessions make seconds.
+    auto* model = new QStandardItemModel(0, 1, session_choice_);
+    QList<QStandardItem*> items;
+    items.reserve(sessions.size());
+    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it) {
+        auto* item = new QStandardItem(
+            QStringLiteral("%1  %2, %3 contacts")
+                .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
+                .arg(it->contacts));
+        item->setData(it->id, Qt::UserRole);
+        items << item;
+    }
+    model->insertColumn(0, items);
+    session_choice_->setModel(model);  // the box deletes the model it made before
     const int again = session_choice_->findData(chosen);
     session_choice_->setCurrentIndex(again >= 0 ? again : 0);
     filling_ = false;
@@ -368,14 +376,25 @@ void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
     QLineSeries* speed = line_series(QStringLiteral("Speed (wpm)"), kGreen);
     int most_rate = 0, most_speed = 0;
     qint64 first = 0, last = 0;
+    QList<QPointF> rates, speeds;
+    rates.reserve(sessions.size());
+    speeds.reserve(sessions.size());
     for (const SessionPoint& s : sessions) {
         const qint64 at = s.start.toMSecsSinceEpoch();
-        if (rate->count() == 0) first = at;
+        if (rates.isEmpty()) first = at;
         last = at;
-        rate->append(at, s.rate);
-        speed->append(at, s.speed);
+        rates.append(QPointF(at, s.rate));
+        speeds.append(QPointF(at, s.speed));
         most_rate = std::max(most_rate, s.rate);
         most_speed = std::max(most_speed, s.speed);
+    }
+    // All at once: a point at a time, the chart would redraw at each.
+    rate->replace(rates);
+    speed->replace(speeds);
+    // Thousands of dots make one smear, and take long to draw: the lines alone then.
+    if (sessions.size() > kMostDots) {
+        rate->setPointsVisible(false);
+        speed->setPointsVisible(false);
     }
     chart->addSeries(rate);
     chart->addSeries(speed);
