@@ -327,7 +327,7 @@ TEST_F(ProgressTest, TheHintsPanelSaysWhenRecordingStopsAndResumes) {
         DiskFull full;
         log(u"W5AD");
     }
-    EXPECT_TRUE(w->panel_text(1).contains(QStringLiteral("History recording stopped")))
+    EXPECT_TRUE(w->panel_text(1).contains(QStringLiteral("History stopped")))
         << w->panel_text(1).toStdString();
     EXPECT_TRUE(progress->action()->toolTip().contains(QStringLiteral("recording stopped")));
     log(u"K1AB");
