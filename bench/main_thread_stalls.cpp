@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -271,25 +272,24 @@ int main(int argc, char** argv) {
     report("practice text at the 2 MB limit: reading and decoding alone",
            static_cast<double>(t.elapsed()), static_cast<double>(t.elapsed()),
            QStringLiteral("%1 lines").arg(lines));
-    pump(100);
-    meter.reset();
-    t.restart();
-    const bool loaded = load_practice_text(ui.Memo2, text_path, &window);
-    const double load_ms = static_cast<double>(t.elapsed());
-    pump(500);
-    report("practice text at the 2 MB limit loaded", meter.worst_ms(), load_ms,
-           loaded ? QStringLiteral("%1 characters").arg(ui.Memo2->document()->characterCount())
-                  : boxes.last);
-
-    pump(100);
-    meter.reset();
-    t.restart();
-    const bool lines_loaded = load_practice_text(ui.Memo2, one_char_lines, &window);
-    const double lines_ms = static_cast<double>(t.elapsed());
-    pump(500);
-    report("practice text of 2 MB of one-character lines loaded", meter.worst_ms(), lines_ms,
-           lines_loaded ? QStringLiteral("%1 lines").arg(ui.Memo2->document()->blockCount())
-                        : boxes.last);
+    // Load Practice Text: the longest stall from the call until the box has settled.
+    const auto load_text = [&](const char* step, const QString& path) {
+        pump(100);
+        meter.reset();
+        QElapsedTimer load;
+        load.start();
+        const bool loaded = load_practice_text(ui.Memo2, path, &window);
+        const double load_ms = static_cast<double>(load.elapsed());
+        pump(500);
+        const QTextDocument& doc = *ui.Memo2->document();
+        report(step, meter.worst_ms(), load_ms,
+               loaded ? QStringLiteral("%1 lines, %2 characters")
+                            .arg(doc.blockCount())
+                            .arg(doc.characterCount())
+                      : boxes.last);
+    };
+    load_text("practice text at the 2 MB limit loaded", text_path);
+    load_text("practice text of 2 MB of one-character lines loaded", one_char_lines);
     load_practice_text(ui.Memo2, text_path, &window);
     pump(300);
 
