@@ -142,6 +142,7 @@ void PileupEngine::start_due(double t) {
     for (PileupCaller& c : callers_) {
         if (!c.due_at || *c.due_at > t) continue;
         audio_.send_caller(c.id, c.due_text, c.voice);
+        if (!c.first_heard) c.first_heard = *c.due_at;
         c.sending_until = *c.due_at + morse_seconds(c.due_text, c.voice.wpm);
         c.due_at.reset();
         last_progress_ = t;
@@ -161,6 +162,7 @@ void PileupEngine::cq() {
     view_.focus_entry();
     view_.set_reply_caption(u"Call >");
     const Text me = view_.call_box_text();
+    if (observer_) observer_->pileup_cq(mean_callers_);
     operator_sends(u"CQ TEST " + me + u" " + me + u" TEST", t);
     phase_ = Phase::kCq;
 }
@@ -288,9 +290,11 @@ void PileupEngine::take_sent_call(const Text& sent_text, double t) {
         if (reactions[i] == CallerReaction::kCorrect) {
             ++stats_.corrections;
             c.corrected = sent;
+            c.wrong_calls.push_back(sent);
             schedule(c, op_until_ + delay(random_, 0.1, 0.4), c.call + u" " + c.call);
         } else if (reactions[i] == CallerReaction::kRepeat) {
             ++stats_.repeats;
+            ++c.call_queries;
             schedule(c, op_until_ + delay(random_, 0.1, 0.5), c.calling_text());
         }
     }
@@ -305,6 +309,9 @@ void PileupEngine::pick(PileupCaller& c, const Text& sent_call, bool near_miss, 
     operator_sends(sent_call + u" " + operator_exchange(), t);
     worked_id_ = c.id;
     logged_call_ = sent_call;
+    if (!same_text_ignoring_case(sent_call, c.call) &&
+        std::find(c.wrong_calls.begin(), c.wrong_calls.end(), sent_call) == c.wrong_calls.end())
+        c.wrong_calls.push_back(sent_call);
     near_miss_ = near_miss;
     last_judged_.clear();
     demo_at_.reset();
@@ -414,6 +421,7 @@ void PileupEngine::ask_again() {
     if (!c) return;
     const double t = now_seconds();
     silence_callers(t);
+    ++c->exchange_queries;
     operator_sends(u"AGN?", t);
     Text again = trim(c->exchange);
     if (c->lid == LidMistake::kWrongSerial) again += u" NR " + c->serial;
@@ -449,8 +457,13 @@ void PileupEngine::log_contact(const Text& serial, const Text& county, double t)
     check.lid = c->lid;
     check.took_near_miss = near_miss_;
     check.verdict = judge_contact(check);
+    check.station_wpm = c->voice.wpm;
+    check.seconds_to_log = c->first_heard ? t - *c->first_heard : 0;
+    check.call_queries = c->call_queries;
+    check.exchange_queries = c->exchange_queries;
+    check.wrong_calls = c->wrong_calls;
     contacts_.push_back(check);
-    if (observer_) observer_->contact_logged(check);
+    if (observer_) observer_->pileup_contact(check);
 
     silence_callers(t);
     callers_.erase(std::remove_if(callers_.begin(), callers_.end(),

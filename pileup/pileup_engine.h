@@ -26,7 +26,9 @@
 class PileupObserver {
   public:
     virtual ~PileupObserver() = default;
-    virtual void contact_logged(const ContactCheck& /*contact*/) {}
+    // The operator called CQ (Tune) with this many callers as the setting.
+    virtual void pileup_cq(int /*callers*/) {}
+    virtual void pileup_contact(const ContactCheck& /*contact*/) {}
     // The operator sent something (the CQ, a call, a query, the exchange, the TU).
     virtual void operator_sent(const Text& /*text*/) {}
 };
