@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_helpers.h"
+#include "disk_capture.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
 #include "keyer/robot_text.h"
@@ -38,11 +39,6 @@ namespace {
 // the fastest.
 constexpr int min_wpm = 4;
 constexpr int max_wpm = 76;
-
-struct NoRobot final : RobotText {
-    void append_robot_text(std::u16string_view) override {}
-    void clear_robot_text() override {}
-};
 
 // A whole number within [low, high], or nothing: the bench refuses what it cannot use
 // (a speed of 0 would divide by zero) rather than run on a made-up value.
@@ -70,11 +66,7 @@ std::optional<std::vector<int>> parse_list(const std::string& s, int low, int hi
 }
 
 void run(int chars, int wpm, int stall_ms, int lead_ms) {
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("dashwren_keyer_gaps_" + std::to_string(getpid()) + ".raw"))
-                                 .string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    const std::string file = capture_to_disk("keyer_gaps");
 
     SdlWaveOut device(lead_ms);
     QtEventPump pump;
@@ -102,13 +94,7 @@ void run(int chars, int wpm, int stall_ms, int lead_ms) {
     }
 
     QTimer staller;
-    if (stall_ms > 0) {
-        staller.setInterval(700);
-        QObject::connect(&staller, &QTimer::timeout, [stall_ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(stall_ms));
-        });
-        staller.start();
-    }
+    stall_every_700_ms(staller, stall_ms);
     const double cpu0 = cpu_seconds();
     keyer.send_text = text;
     keyer.send_pos = 1;

@@ -66,13 +66,27 @@ std::string too_long_for(SoundFormat format, std::uint64_t samples) {
 
 SaveOutcome save_sound_file(const std::string& path, SoundFormat format, PracticeRender& render,
                             const SaveProgress& progress) {
+    return save_sound_pieces(
+        path, format, render.total_samples(),
+        [&render](std::vector<std::int16_t>& piece, std::size_t& done, std::size_t& total) {
+            const bool more = render.next(piece);
+            done = render.characters_done();
+            total = render.characters();
+            return more;
+        },
+        progress);
+}
+
+SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
+                              std::uint64_t total_samples, const SoundPieces& next,
+                              const SaveProgress& progress) {
     SaveOutcome outcome;
     if (!sound_format_available(format)) {
         outcome.error = cannot_write(path, std::string("This system cannot write ") +
                                                sound_format_info(format).name + " files.");
         return outcome;
     }
-    if (std::string why = too_long_for(format, render.total_samples()); !why.empty()) {
+    if (std::string why = too_long_for(format, total_samples); !why.empty()) {
         outcome.error = cannot_write(path, why);
         return outcome;
     }
@@ -97,12 +111,11 @@ SaveOutcome save_sound_file(const std::string& path, SoundFormat format, Practic
     writer = SoundWriter::open(fd, format, why);
     if (!writer) return give_up(SaveOutcome::failed, why);
     std::vector<std::int16_t> piece;
-    const std::size_t total = render.characters();
-    while (render.next(piece)) {
+    std::size_t done = 0, total = 0;
+    while (next(piece, done, total)) {
         if (!writer->write(piece.data(), piece.size()))
             return give_up(SaveOutcome::failed, writer->error());
-        if (progress && !progress(render.characters_done(), total))
-            return give_up(SaveOutcome::cancelled, {});
+        if (progress && !progress(done, total)) return give_up(SaveOutcome::cancelled, {});
     }
     if (!writer->finish()) return give_up(SaveOutcome::failed, writer->error());
     // Encoders may only find out at the end that the disk is full; the file becomes

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "practice/practice_render.h"
 #include "soundfile/sound_writer.h"
@@ -21,3 +22,13 @@ using SaveProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 SaveOutcome save_sound_file(const std::string& path, SoundFormat format, PracticeRender& render,
                             const SaveProgress& progress = {});
+
+// Any sound given a piece at a time: next() puts the next piece in `piece` (cleared
+// first) and says how far it has come in `done` of `total`; it returns false once
+// everything was given. `total_samples` is how long it will be, for the formats that
+// cannot hold everything. The file is whole or not there, as above.
+using SoundPieces =
+    std::function<bool(std::vector<std::int16_t>& piece, std::size_t& done, std::size_t& total)>;
+SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
+                              std::uint64_t total_samples, const SoundPieces& next,
+                              const SaveProgress& progress = {});

@@ -1,0 +1,25 @@
+#pragma once
+// The band's settings as the program keeps them between runs: whether the band is on,
+// its conditions and whether each run draws a new seed. Stored as "name=value" lines
+// in a file of their own beside the settings file, so that file's three lines stay as
+// they are. Unknown names are passed over and a bad value keeps the default, each
+// with a note of what was wrong, so that a damaged file never stops the program.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "band/conditions.h"
+
+struct BandSettings {
+    bool on = false;
+    BandConditions conditions;
+    // Draw a new seed at each start instead of the stored one.
+    bool new_seed_each_run = true;
+};
+
+// The file's name, beside morse.cfg.
+inline constexpr const char* band_settings_file_name = "band.cfg";
+
+std::string format_band_settings(const BandSettings& s);
+// `problems` gets one line for each line that was not understood.
+BandSettings parse_band_settings(std::string_view text, std::vector<std::string>* problems);

@@ -1,0 +1,60 @@
+#include "band/station.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "keyer/keyer.h"
+#include "keyer/text.h"
+
+namespace {
+
+// The private keyer only renders: it has no device, draws no loudness and shows no text.
+struct Quiet final : WaveOut, RandomSource, EventPump, RobotText {
+    std::uint16_t open(std::function<void()>) override { return 6; }
+    void write(const std::int16_t*, std::size_t) override {}
+    void close() override {}
+    void play_loop(std::vector<std::int16_t>) override {}
+    void stop_loop() override {}
+    std::uint32_t random_below(std::uint32_t) override { return 0; }
+    void process_events() override {}
+    void post(std::function<void()>) override {}
+    void append_robot_text(std::u16string_view) override {}
+    void clear_robot_text() override {}
+};
+Quiet quiet;
+
+}  // namespace
+
+BandStation::BandStation(const StationVoice& voice, std::u16string_view text, Qsb qsb,
+                         BandRandom random)
+    : voice_(voice),
+      text_(upper_ascii(text)),
+      level_(std::pow(10.0, voice.level_db / 20) / 32767.0),
+      fading_(random, voice.qsb ? qsb : Qsb::off, voice.flutter_hz),
+      keyer_(std::make_unique<Keyer>(quiet, quiet, quiet, quiet)),
+      buffer_(Keyer::buffer_samples) {
+    keyer_->dot_samples = Keyer::dot_samples_at(voice.wpm);
+    // Full scale: volume 8 over the lowest loudness draw (8) is a level of 1.
+    keyer_->volume_position = 8;
+    keyer_->build_sine_table();
+}
+
+BandStation::~BandStation() = default;
+
+bool BandStation::add_to(float* antenna, std::size_t n, int pitch_hz) {
+    for (std::size_t i = 0; i < n && !done_; ++i) {
+        while (at_ == length_) {
+            if (next_char_ == text_.size()) {
+                done_ = true;
+                return true;
+            }
+            // Read for every character, so the station moves with the operator's pitch.
+            keyer_->f = pitch_hz + voice_.pitch_offset_hz;
+            length_ = static_cast<std::size_t>(
+                keyer_->render_char(buffer_.data(), buffer_.size(), text_[next_char_++]) / 2);
+            at_ = 0;
+        }
+        antenna[i] += static_cast<float>(buffer_[at_++] * level_ * fading_.next());
+    }
+    return done_;
+}

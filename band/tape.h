@@ -1,0 +1,47 @@
+#pragma once
+// The samples a keyer hands over, one buffer at a time, queued in the order they are
+// to sound; the band's mix takes them a sample at a time. It also measures how the
+// buffers joined: a buffer that arrives after the tape ran dry came late, and the
+// samples mixed meanwhile are silence added between two characters.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Tape {
+  public:
+    // The slowest character plus the lead, with room to spare.
+    static constexpr std::size_t capacity = std::size_t{1} << 17;
+
+    Tape() : ring_(capacity, 0.0f) {}
+    // Appends what fits, each sample times scale; returns the tape position where the
+    // buffer ends (read_count() reaches it once its last sample has been mixed).
+    std::uint64_t append(const std::int16_t* samples, std::size_t n, float scale);
+    std::size_t queued() const { return static_cast<std::size_t>(written_ - read_); }
+    bool empty() const { return written_ == read_; }
+    // The next sample, or 0 when the tape is empty.
+    float take() {
+        if (written_ == read_) {
+            if (held_) ++dry_;
+            return 0.0f;
+        }
+        return ring_[static_cast<std::size_t>(read_++ % capacity)];
+    }
+    std::uint64_t read_count() const { return read_; }
+    std::uint64_t write_count() const { return written_; }
+
+    struct Joins {
+        long joins = 0;      // buffers that followed another one
+        long late = 0;       // of them, those that came after the tape ran dry
+        long added_max = 0;  // the most silence added at one join, in samples
+        long added_total = 0;
+    };
+    const Joins& joins() const { return joins_; }
+    void reset_joins() { joins_ = {}; }
+
+  private:
+    std::vector<float> ring_;
+    std::uint64_t written_ = 0, read_ = 0;
+    bool held_ = false;  // something was ever appended
+    long dry_ = 0;       // samples taken from an empty tape since it last held something
+    Joins joins_;
+};

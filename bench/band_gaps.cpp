@@ -1,0 +1,131 @@
+// The live band on the real sound path: a long text sent by the keyer through the
+// band on SDL's disk driver (real-time pace), with the main thread blocked for a
+// while every 700 ms as a slow handler would block it. Prints, per stall, how the
+// keyer's characters joined in the band (joins that came late, silence added) and
+// the dropouts of the stream itself (runs of 8 or more zero samples in the capture:
+// the band's noise never holds still that long), and the CPU time per audio minute.
+//
+//   band_gaps [--chars N] [--wpm N] [--stall A,B,..] [--device-lead MS]
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "band/band.h"
+#include "bench_helpers.h"
+#include "disk_capture.h"
+#include "keyer/keyer.h"
+#include "keyer/random_source.h"
+#include "keyer/robot_text.h"
+#include "keyer/sdl_wave_out.h"
+#include "qt_event_pump.h"
+#include "tests/keyer/stream_joins.h"
+
+namespace {
+
+// Runs of at least 8 zero samples between the first and the last non-zero sample.
+long dropouts(const std::vector<std::int16_t>& s) {
+    std::size_t first = 0, last = s.size();
+    while (first < s.size() && s[first] == 0) ++first;
+    while (last > first && s[last - 1] == 0) --last;
+    long runs = 0, zeros = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        if (s[i] == 0) {
+            if (++zeros == 8) ++runs;
+        } else {
+            zeros = 0;
+        }
+    }
+    return runs;
+}
+
+void run(int chars, int wpm, int stall_ms, int device_lead_ms) {
+    const std::string file = capture_to_disk("band_gaps");
+
+    SdlWaveOut device(device_lead_ms);
+    QtEventPump pump;
+    ClockSeededRandom random;
+    NoRobot robot;
+    BandConditions c;
+    c.qsb = Qsb::fast;
+    c.flutter = true;
+    c.qrn_level = 2;
+    c.qrm = true;
+    c.my_call = u"QX0DAH";
+    Band band(device, pump, c);
+    Keyer keyer(band, random, pump, robot);
+    keyer.init_keyer();
+    keyer.dot_samples = Keyer::dot_samples_at(wpm);
+    keyer.f = 700;
+    keyer.volume_position = 3;
+    keyer.build_sine_table();
+    if (const std::uint16_t code = keyer.open_audio(); code != 0) {
+        std::printf("cannot open the disk driver (code %u): %s\n", code,
+                    device.last_error().c_str());
+        return;
+    }
+    QTimer staller;
+    stall_every_700_ms(staller, stall_ms);
+    const double cpu0 = cpu_seconds();
+    const std::uint64_t mixed0 = band.samples_mixed();
+    keyer.send_text = practice_text(chars);
+    keyer.send_pos = 1;
+    keyer.start_keying();
+    while (keyer.key_down) pump.process_events();
+    staller.stop();
+    const Tape::Joins j = band.tuned_joins();
+    const double audio_minutes = static_cast<double>(band.samples_mixed() - mixed0) / 8000 / 60;
+    keyer.close_audio();
+    const double cpu = cpu_seconds() - cpu0;
+    const auto capture = read_capture(file);
+    std::filesystem::remove(file);
+    std::printf("| %d | %d | %ld | %ld | %ld | %ld | %.1f | %.3f |\n", wpm, stall_ms, j.joins,
+                j.late, j.added_max, dropouts(capture), static_cast<double>(capture.size()) / 8000,
+                cpu / audio_minutes);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int chars = 150, wpm = 40, lead = 150;
+    std::vector<int> stalls = {0, 50, 120};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i], value = argv[i + 1];
+        const int n = std::atoi(value.c_str());
+        if (opt == "--chars" && n > 0) {
+            chars = n;
+        } else if (opt == "--wpm" && n >= 5 && n <= 76) {
+            wpm = n;
+        } else if (opt == "--device-lead" && n >= 0 && n <= 2000) {
+            lead = n;
+        } else if (opt == "--stall") {
+            stalls.clear();
+            for (std::size_t at = 0; at != std::string::npos;) {
+                const std::size_t comma = value.find(',', at);
+                stalls.push_back(std::atoi(value.substr(at, comma - at).c_str()));
+                at = comma == std::string::npos ? comma : comma + 1;
+            }
+        } else {
+            std::fprintf(stderr, "band_gaps: bad option %s %s\n", opt.c_str(), value.c_str());
+            return 2;
+        }
+    }
+    std::printf(
+        "band on SDL's disk driver: QSB fast, flutter, QRN 2, QRM; device lead %d ms, "
+        "band lead %d ms\n\n",
+        lead, Band::Timing{}.lead_ms);
+    std::printf(
+        "| wpm | stall (ms) | joins | late joins | most silence added (samples) | "
+        "dropouts | captured (s) | CPU s per audio minute |\n|---|---|---|---|---|---|---|---|\n");
+    for (int stall : stalls) run(chars, wpm, stall, lead);
+    return 0;
+}

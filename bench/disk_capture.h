@@ -1,0 +1,40 @@
+#pragma once
+// What the real-time benches share: SDL's disk driver capturing the stream to a file
+// of its own, a robot text nobody reads, and a main thread blocked now and then as a
+// slow handler would block it.
+#include <unistd.h>
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "keyer/robot_text.h"
+
+// Sends SDL's output to a fresh file in the temporary folder; returns its path.
+inline std::string capture_to_disk(const std::string& name) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("dashwren_" + name + "_" + std::to_string(getpid()) + ".raw"))
+                                 .string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    return file;
+}
+
+struct NoRobot final : RobotText {
+    void append_robot_text(std::u16string_view) override {}
+    void clear_robot_text() override {}
+};
+
+// Blocks the main thread for stall_ms every 700 ms while the timer runs (0: never).
+inline void stall_every_700_ms(QTimer& staller, int stall_ms) {
+    if (stall_ms <= 0) return;
+    staller.setInterval(700);
+    QObject::connect(&staller, &QTimer::timeout, [stall_ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(stall_ms));
+    });
+    staller.start();
+}
