@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "keyer/robot_text.h"
 
@@ -22,6 +23,23 @@ inline std::string capture_to_disk(const std::string& name) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     return file;
+}
+
+// Runs of at least 8 zero samples between the first and the last non-zero sample: the
+// band's noise never holds still that long, so each is a dropout of the stream.
+inline long capture_dropouts(const std::vector<std::int16_t>& s) {
+    std::size_t first = 0, last = s.size();
+    while (first < s.size() && s[first] == 0) ++first;
+    while (last > first && s[last - 1] == 0) --last;
+    long runs = 0, zeros = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        if (s[i] == 0) {
+            if (++zeros == 8) ++runs;
+        } else {
+            zeros = 0;
+        }
+    }
+    return runs;
 }
 
 struct NoRobot final : RobotText {

@@ -163,7 +163,7 @@ void PileupEngine::cq() {
     view_.set_reply_caption(u"Call >");
     const Text me = view_.call_box_text();
     if (observer_) observer_->pileup_cq(mean_callers_);
-    operator_sends(u"CQ TEST " + me + u" " + me + u" TEST", t);
+    operator_sends(u"CQ TEST " + me + u" " + me, t);
     phase_ = Phase::kCq;
 }
 

@@ -45,7 +45,7 @@ TEST(PileupEngine, CallersAnswerTheCqAtTheirOwnPitchesSoonAfterItEnds) {
         rig.engine->cq();
         ASSERT_EQ(rig.audio.of(AudioEvent::kSidetone).size(), 1u);
         const AudioEvent cq = rig.audio.of(AudioEvent::kSidetone)[0];
-        EXPECT_EQ(cq.text, u"CQ TEST QX0DAH QX0DAH TEST");
+        EXPECT_EQ(cq.text, u"CQ TEST QX0DAH QX0DAH");
         EXPECT_EQ(cq.voice.pitch_offset_hz, 700);
         EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kCq);
         const double cq_end = morse_seconds(cq.text, 30);
