@@ -28,7 +28,7 @@
 #include "pileup/headless_contest_view.h"
 #include "pileup/morse_timing.h"
 #include "pileup/pileup_engine.h"
-#include "qt_event_pump.h"
+#include "bridge/qt_event_pump.h"
 #include "tests/keyer/stream_joins.h"
 
 namespace {

@@ -476,6 +476,7 @@ void PileupEngine::log_contact(const Text& serial, const Text& county, double t)
     if (remaining <= 0) {
         sim_.period_over = true;
         phase_ = Phase::kOver;
+        if (observer_) observer_->pileup_period_over();
         view_.stop_timer();
         view_.close_window();
         return;

@@ -29,6 +29,8 @@ class PileupObserver {
     // The operator called CQ (Tune) with this many callers as the setting.
     virtual void pileup_cq(int /*callers*/) {}
     virtual void pileup_contact(const ContactCheck& /*contact*/) {}
+    // The contest hour is over (a contact was logged after it); the window closes next.
+    virtual void pileup_period_over() {}
     // The operator sent something (the CQ, a call, a query, the exchange, the TU).
     virtual void operator_sent(const Text& /*text*/) {}
 };

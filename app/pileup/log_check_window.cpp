@@ -1,4 +1,4 @@
-#include "log_check_window.h"
+#include "pileup/log_check_window.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
