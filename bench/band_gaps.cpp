@@ -92,12 +92,7 @@ int main(int argc, char** argv) {
         } else if (opt == "--device-lead" && n >= 0 && n <= 2000) {
             lead = n;
         } else if (opt == "--stall") {
-            stalls.clear();
-            for (std::size_t at = 0; at != std::string::npos;) {
-                const std::size_t comma = value.find(',', at);
-                stalls.push_back(std::atoi(value.substr(at, comma - at).c_str()));
-                at = comma == std::string::npos ? comma : comma + 1;
-            }
+            stalls = stall_list(value);
         } else {
             std::fprintf(stderr, "band_gaps: bad option %s %s\n", opt.c_str(), value.c_str());
             return 2;

@@ -47,6 +47,17 @@ struct NoRobot final : RobotText {
     void clear_robot_text() override {}
 };
 
+// "0,50,120": the stalls a benchmark runs with, in milliseconds.
+inline std::vector<int> stall_list(const std::string& text) {
+    std::vector<int> out;
+    for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t comma = text.find(',', at);
+        out.push_back(std::atoi(text.substr(at, comma - at).c_str()));
+        at = comma == std::string::npos ? comma : comma + 1;
+    }
+    return out;
+}
+
 // Blocks the main thread for stall_ms every 700 ms while the timer runs (0: never).
 inline void stall_every_700_ms(QTimer& staller, int stall_ms) {
     if (stall_ms <= 0) return;

@@ -19,6 +19,7 @@
 
 #include "band/band.h"
 #include "bench_helpers.h"
+#include "bridge/qt_event_pump.h"
 #include "contest/draw_station_call.h"
 #include "disk_capture.h"
 #include "keyer/keyer.h"
@@ -28,7 +29,6 @@
 #include "pileup/headless_contest_view.h"
 #include "pileup/morse_timing.h"
 #include "pileup/pileup_engine.h"
-#include "bridge/qt_event_pump.h"
 #include "tests/keyer/stream_joins.h"
 
 namespace {
@@ -149,12 +149,7 @@ int main(int argc, char** argv) {
                    std::atoi(value.c_str()) <= 8) {
             callers = std::atoi(value.c_str());
         } else if (opt == "--stall") {
-            stalls.clear();
-            for (std::size_t at = 0; at != std::string::npos;) {
-                const std::size_t comma = value.find(',', at);
-                stalls.push_back(std::atoi(value.substr(at, comma - at).c_str()));
-                at = comma == std::string::npos ? comma : comma + 1;
-            }
+            stalls = stall_list(value);
         } else {
             std::fprintf(stderr, "pileup_gaps: bad option %s %s\n", opt.c_str(), value.c_str());
             return 2;

@@ -1,5 +1,7 @@
 #include "pileup/band_pileup_audio.h"
 
+#include "keyer/quiet_ports.h"
+
 StationVoice band_voice(const CallerVoice& voice) {
     StationVoice v;
     v.pitch_offset_hz = voice.pitch_offset_hz;
@@ -42,23 +44,9 @@ void BandPileupAudio::stop_sidetone() {
     sidetone_.send_text.clear();
 }
 
-// The offline keyer only renders: no device, no loudness draw, no text shown.
-struct MixPileupAudio::Quiet final : WaveOut, RandomSource, EventPump, RobotText {
-    std::uint16_t open(std::function<void()>) override { return 6; }
-    void write(const std::int16_t*, std::size_t) override {}
-    void close() override {}
-    void play_loop(std::vector<std::int16_t>) override {}
-    void stop_loop() override {}
-    std::uint32_t random_below(std::uint32_t) override { return 0; }
-    void process_events() override {}
-    void post(std::function<void()>) override {}
-    void append_robot_text(std::u16string_view) override {}
-    void clear_robot_text() override {}
-};
-
 MixPileupAudio::MixPileupAudio(BandMix& mix)
     : mix_(mix),
-      quiet_(std::make_unique<Quiet>()),
+      quiet_(std::make_unique<QuietKeyerPorts>()),
       keyer_(std::make_unique<Keyer>(*quiet_, *quiet_, *quiet_, *quiet_)),
       buffer_(Keyer::buffer_samples) {
     keyer_->volume_position = 3;

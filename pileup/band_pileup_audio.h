@@ -9,6 +9,7 @@
 #include "band/band.h"
 #include "band/band_mix.h"
 #include "keyer/keyer.h"
+#include "keyer/quiet_ports.h"
 #include "pileup/pileup_audio.h"
 
 // Where a caller's voice puts it in the band.
@@ -42,9 +43,9 @@ class MixPileupAudio final : public PileupAudio {
     void stop_sidetone() override {}
 
   private:
-    struct Quiet;
     BandMix& mix_;
-    std::unique_ptr<Quiet> quiet_;
+    // The offline keyer only renders: no device, no loudness draw, no text shown.
+    std::unique_ptr<QuietKeyerPorts> quiet_;
     std::unique_ptr<Keyer> keyer_;
     std::vector<std::int16_t> buffer_;
     std::map<int, BandMix::StationId> on_air_;

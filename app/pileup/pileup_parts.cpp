@@ -7,7 +7,6 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "band/band_parts.h"
 #include "bridge/qt_contest_view.h"
 #include "contest/draw_station_call.h"
 #include "pileup/log_check_window.h"
@@ -22,18 +21,12 @@ constexpr int kPollMs = 20;
 
 }  // namespace
 
-// The sidetone keyer shows no robot text: the operator's own sending is not the station's.
-struct PileupParts::Quiet final : RobotText {
-    void append_robot_text(std::u16string_view) override {}
-    void clear_robot_text() override {}
-};
-
-std::unique_ptr<PileupParts> attach_pileup(TCWFM& window, BandParts& band) {
+std::unique_ptr<PileupParts> attach_pileup(TCWFM& window, PileupBand& band) {
     return std::make_unique<PileupParts>(window, band, window.clock());
 }
 
-PileupParts::PileupParts(TCWFM& window, BandParts& band, const Clock& clock)
-    : main_(window), band_(band), quiet_(std::make_unique<Quiet>()) {
+PileupParts::PileupParts(TCWFM& window, PileupBand& band, const Clock& clock)
+    : main_(window), band_(band), quiet_(std::make_unique<QuietKeyerPorts>()) {
     engine_ = std::make_unique<PileupEngine>(main_.simulator(), main_.contest_parts().view,
                                              main_.random_source(), clock,
                                              static_cast<PileupAudio&>(*this), draw_station_call);
@@ -94,7 +87,7 @@ int PileupParts::mode_to_latch() const {
 }
 
 bool PileupParts::takes_over() const {
-    if (band_.settings().callers <= 1 || !band_.in_sound_path()) return false;
+    if (band_.callers() <= 1 || !band_.heard_band()) return false;
     const int mode = mode_to_latch();
     return mode == kModeRun || mode == kModeDemo;
 }
@@ -113,9 +106,9 @@ void PileupParts::tune() {
     if (keyer.key_down) keyer.stop_sending();
     main_.simulator().qso_state = 0;
     main_.simulator().wait_ticks = 0;
-    engine_->set_callers(band_.settings().callers);
-    engine_->set_lid_percent(band_.settings().lid_percent);
-    engine_->set_level_spread_db(band_.settings().conditions.level_spread_db);
+    engine_->set_callers(band_.callers());
+    engine_->set_lid_percent(band_.lid_percent());
+    engine_->set_level_spread_db(band_.level_spread_db());
     engine_->cq();
     timer_->start();
 }
@@ -191,7 +184,7 @@ void PileupParts::operator_sent(const Text& text) {
 }
 
 BandPileupAudio* PileupParts::sound() {
-    Band* band = band_.in_sound_path() ? band_.band() : nullptr;
+    Band* band = band_.heard_band();
     if (band != sound_band_) {
         audio_.reset();
         if (sidetone_) sidetone_->close_audio();

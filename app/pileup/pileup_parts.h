@@ -21,8 +21,18 @@
 class QAction;
 class QShortcut;
 class QTimer;
-class BandParts;
 class LogCheckWindow;
+
+// What the pile-up needs of the band: the band heard now and the pile-up's settings.
+class PileupBand {
+  public:
+    virtual ~PileupBand() = default;
+    // The band the keyer goes through now; null while it is off (or out of the path).
+    virtual Band* heard_band() const = 0;
+    virtual int callers() const = 0;
+    virtual int lid_percent() const = 0;
+    virtual double level_spread_db() const = 0;
+};
 
 class PileupParts : public QObject,
                     public ContestTakeover,
@@ -32,7 +42,7 @@ class PileupParts : public QObject,
 
   public:
     // clock: the engine's time (the window's own clock; a test's to move by hand).
-    PileupParts(TCWFM& window, BandParts& band, const Clock& clock);
+    PileupParts(TCWFM& window, PileupBand& band, const Clock& clock);
     ~PileupParts() override;
 
     // ContestTakeover
@@ -74,9 +84,9 @@ class PileupParts : public QObject,
     BandPileupAudio* sound();
 
     TCWFM& main_;
-    BandParts& band_;
-    struct Quiet;
-    std::unique_ptr<Quiet> quiet_;
+    PileupBand& band_;
+    // The sidetone keyer shows no robot text: the operator's sending is not the station's.
+    std::unique_ptr<QuietKeyerPorts> quiet_;
     std::unique_ptr<Keyer> sidetone_;
     std::unique_ptr<BandPileupAudio> audio_;
     std::unique_ptr<PileupEngine> engine_;
@@ -90,4 +100,4 @@ class PileupParts : public QObject,
 };
 
 // The pile-up of the running program over its band, on the window's clock.
-std::unique_ptr<PileupParts> attach_pileup(TCWFM& window, BandParts& band);
+std::unique_ptr<PileupParts> attach_pileup(TCWFM& window, PileupBand& band);

@@ -141,6 +141,8 @@ class TCWFM : public QMainWindow, public ContestWindow {
     // (the pile-up): the simulator's state it shares and the program's random source.
     SimulatorState& simulator() { return sim_; }
     RandomSource& random_source() { return random_; }
+    // The keyer with its device, for what is added to the window from outside.
+    KeyerParts& keyer_parts() const { return *keyer_parts_; }
     // Run and Demo taken over while `takeover` is active; null for none.
     void set_contest_takeover(ContestTakeover* takeover) { takeover_ = takeover; }
 
