@@ -13,6 +13,8 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 // Callers fall silent, wait this long for the operator, and call again.
 constexpr double kRecallAfterSeconds = 5.0;
+// How long a copy of the serial's length stands before the station questions it.
+constexpr double kQuestionAfterSeconds = 1.0;
 
 Text three_digits(int n) {
     std::string s = std::to_string(1000 + (n % 1000));
@@ -314,6 +316,8 @@ void PileupEngine::pick(PileupCaller& c, const Text& sent_call, bool near_miss, 
         c.wrong_calls.push_back(sent_call);
     near_miss_ = near_miss;
     last_judged_.clear();
+    last_seen_.clear();
+    seen_at_ = t;
     demo_at_.reset();
     const double answer_at = op_until_ + delay(random_, 0.2, 0.6);
     schedule(c, answer_at, c.reply);
@@ -377,6 +381,13 @@ void PileupEngine::check_exchange_entry(double t, bool forced) {
         ask_again();
         return;
     }
+    if (entry != last_seen_) {
+        last_seen_ = entry;
+        seen_at_ = t;
+    }
+    // A copy of the serial's length is questioned once it has stood a second: one
+    // being typed ("599" on the way to "599DALL") is not the operator's copy yet.
+    if (!forced && t - seen_at_ < kQuestionAfterSeconds) return;
     if (entry == last_judged_ && !forced) return;
     last_judged_ = entry;
     if (entry.size() != c->serial.size()) return;

@@ -140,6 +140,8 @@ class PileupEngine {
     Text logged_call_;
     bool near_miss_ = false;
     Text last_judged_;
+    Text last_seen_;  // the entry as last seen while copying, and since when
+    double seen_at_ = 0;
     // Demo: what it types next, and when.
     std::optional<double> demo_at_;
     Text demo_text_;

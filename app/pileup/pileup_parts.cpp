@@ -44,7 +44,7 @@ PileupParts::PileupParts(TCWFM& window, PileupBand& band, const Clock& clock)
     });
     // A mode the pile-up does not play ends it, and its log check shows. (Demo after
     // Run, or Run after Demo, ends it at the Tune that the change brings: see tune().)
-    connect(ui.cbMode, &QComboBox::currentIndexChanged, this, [this] {
+    connect(ui.cbMode, &QComboBox::activated, this, [this] {
         if (running() && !takes_over()) finish(true);
     });
 

@@ -60,15 +60,11 @@ TEST(BandSettings, PileUpSettingsReadBackAndStayInRange) {
         const char* text;
         int callers, lids;
     } cases[] = {
-        {"callers=0
-         lids = -5 ", 1, 0},
-                {"callers=99
-                 lids = 250 ", 8, 100},
-                 {
-                     "callers=many
-                     lids = ", 1, 0},
-                     {"", 1, 0},
-                 };
+        {"callers=0\nlids=-5\n", 1, 0},
+        {"callers=99\nlids=250\n", 8, 100},
+        {"callers=many\nlids=\n", 1, 0},
+        {"", 1, 0},
+    };
     for (const Case& c : cases) {
         const BandSettings r = parse_band_settings(c.text, nullptr);
         EXPECT_EQ(r.callers, c.callers) << c.text;

@@ -57,10 +57,12 @@ struct Sends final : PileupObserver {
 };
 
 // The exchange as an operator types it, in an order that is accepted only once
-// complete: a serial typed first would count alone before the county came.
+// complete: digits typed first could count alone as the serial (which the rules
+// accept in every contest type) before the county came.
 QString typed_copy(int type, const Text& serial, const Text& county) {
     if (type == kCaCounty || type == kCaCountyState) return to_qstring(county + serial);
-    return to_qstring(exchange_copy(type, serial, county));
+    if (type == kTxCounty || type == kTxCountyState) return to_qstring(county + u"599");
+    return to_qstring(serial);
 }
 
 class PileupWindowTest : public window_test::MainWindowTest {
@@ -82,6 +84,12 @@ class PileupWindowTest : public window_test::MainWindowTest {
         pump(20);
     }
     PileupEngine& engine() { return pileup->engine(); }
+    // As the operator chooses a mode in the box.
+    void choose_mode(int index) {
+        auto* box = child<QComboBox>("cbMode");
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
     void advance(double seconds) {
         for (double t = 0; t < seconds; t += 0.05) {
             clock->advance_seconds(0.05);
@@ -94,7 +102,7 @@ class PileupWindowTest : public window_test::MainWindowTest {
         ASSERT_TRUE(engine().quiet());
     }
     // Types into the entry with its own keys: a blank becomes "?", as ever.
-    void type(const QString& text) {
+    void type_keys(const QString& text) {
         for (QChar c : text) {
             const int key = c.isLetter()            ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                             : c == QLatin1Char(' ') ? Qt::Key_Space
@@ -132,22 +140,25 @@ TEST_F(PileupWindowTest, AScriptedOperatorWorksTenContactsInEachContestType) {
             until_quiet();
             ASSERT_EQ(engine().phase(), PileupEngine::Phase::kPicking);
             const PileupCaller target = engine().callers().at(n % engine().callers().size());
-            type(to_qstring(target.call));  // complete: counts without Enter
-            ASSERT_EQ(engine().phase(), PileupEngine::Phase::kWorking) << n;
+            type_keys(to_qstring(target.call));  // complete: counts without Enter
+            ASSERT_EQ(engine().phase(), PileupEngine::Phase::kWorking)
+                << n << " " << w->form()->edReply->text().toStdString() << " "
+                << text_to_utf8(target.call);
             EXPECT_EQ(w->form()->txReply->text(), QStringLiteral("Exchange >"));
             until_quiet();
-            type(typed_copy(type, target.serial, target.county));
+            type_keys(typed_copy(type, target.serial, target.county));
             advance(0.1);
-            ASSERT_EQ(log->count(), before + n);
+            ASSERT_EQ(log->count(), before + n)
+                << w->form()->edReply->text().toStdString() << " " << text_to_utf8(target.county)
+                << " " << text_to_utf8(target.serial) << " " << phase_name(engine().phase());
             const ContactCheck& c = engine().contacts().back();
             EXPECT_EQ(c.verdict, Verdict::kCorrect);
             EXPECT_EQ(to_text(log->item(log->count() - 1)->text()),
                       log_line(c.number, w->contest_parts().view.short_time(c.time), target.call,
                                target.county, target.serial, type));
-            EXPECT_EQ(
-                to_text(w->panel_text(0)),
-                progress_text(c.number, clock->now() - w->simulator_state().start_time,
-                              contest_minutes_left(clock->now(), w->simulator_state().start_time)));
+            EXPECT_EQ(to_text(w->panel_text(0)),
+                      progress_text(c.number, c.time - w->simulator_state().start_time,
+                                    contest_minutes_left(c.time, w->simulator_state().start_time)));
             advance(0.2);
         }
     }
@@ -159,7 +170,7 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     until_quiet();
     // "?" alone (the space bar): all of them call again.
     int repeats = engine().stats().repeats;
-    type(QStringLiteral(" "));
+    type_keys(QStringLiteral(" "));
     EXPECT_EQ(sends.texts.back(), u"?");
     EXPECT_EQ(engine().stats().repeats, repeats + int(engine().callers().size()));
     until_quiet();
@@ -169,12 +180,12 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     int holding = 0;
     for (const Text& c : calls()) holding += c.find(first.call.substr(0, 3)) != Text::npos;
     repeats = engine().stats().repeats;
-    type(part + QStringLiteral(" "));
+    type_keys(part + QStringLiteral(" "));
     EXPECT_EQ(engine().stats().repeats, repeats + holding);
     EXPECT_EQ(w->form()->edReply->text(), part);
     until_quiet();
     // The rest of the call: picked.
-    type(to_qstring(first.call.substr(3)));
+    type_keys(to_qstring(first.call.substr(3)));
     ASSERT_EQ(engine().worked()->id, first.id);
     until_quiet();
     press(Qt::Key_F6);
@@ -183,7 +194,7 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     press(Qt::Key_F5);
     EXPECT_EQ(sends.texts.back(), first.call + u" 5NN 001");
     until_quiet();
-    type(to_qstring(first.serial));
+    type_keys(to_qstring(first.serial));
     advance(0.1);
     ASSERT_EQ(engine().contacts().size(), 1u);
 
@@ -193,7 +204,7 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     const PileupCaller second = engine().callers().at(0);
     Text busted = second.call;
     busted.back() = busted.back() == u'Q' ? u'X' : u'Q';
-    type(to_qstring(busted));
+    type_keys(to_qstring(busted));
     EXPECT_EQ(engine().phase(), PileupEngine::Phase::kPicking);
     press(Qt::Key_Return);
     EXPECT_EQ(sends.texts.back(), busted);
@@ -202,14 +213,14 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     press(Qt::Key_Return);
     ASSERT_EQ(engine().phase(), PileupEngine::Phase::kWorking);
     until_quiet();
-    type(to_qstring(second.serial));
+    type_keys(to_qstring(second.serial));
     advance(0.1);
     ASSERT_EQ(engine().contacts().size(), 2u);
     EXPECT_TRUE(child<QListWidget>("lbLog")->item(1)->text().contains(to_qstring(busted)));
 
     // Another mode: the pile-up stops and the log check shows what it found.
     child<QAbstractButton>("Button17")->click();
-    child<QComboBox>("cbMode")->setCurrentIndex(kModeSnp);
+    choose_mode(kModeSnp);
     pump(20);
     EXPECT_FALSE(pileup->running());
     LogCheckWindow* check = pileup->log_check();
@@ -241,7 +252,7 @@ TEST_F(PileupWindowTest, WithOneCallerTuneIsTheOneStationSimulators) {
 
 TEST_F(PileupWindowTest, DemoWorksThePileUpByItself) {
     attach(4);
-    child<QComboBox>("cbMode")->setCurrentIndex(kModeDemo);
+    choose_mode(kModeDemo);
     pump(20);
     EXPECT_TRUE(pileup->running());
     advance(300);
