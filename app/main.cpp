@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <iostream>
 
+#include "band/band_parts.h"
+#include "cli/band_sample_command.h"
 #include "close_on_signal.h"
 #include "cwstream.h"
 #include "newmorse.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     // Rendering to a file needs no window and no sound device: it is done before Qt starts.
     if (const std::vector<std::string> args(argv + 1, argv + argc); wants_render_command(args))
         return run_render_command(args, std::cin, std::cout, std::cerr, isatty(STDERR_FILENO));
+    if (const std::vector<std::string> args(argv + 1, argv + argc); wants_band_sample_command(args))
+        return run_band_sample_command(args, std::cout, std::cerr);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dashwren"));
@@ -38,6 +42,8 @@ int main(int argc, char** argv) {
     CWFM->set_robot_window(cwstreamFm);
     // The history and "Progress..." at the end of the Tools menu.
     std::unique_ptr<ProgressHistory> progress = attach_progress(*CWFM);
+    // The live band and "Band Conditions..." in the Tools menu.
+    std::unique_ptr<BandParts> band = attach_band(*CWFM);
 
     CWFM->show();
     // Logging out or shutting down saves the session's settings as a close does.
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
     });
     const int result = app.exec();
     progress.reset();  // ends the session in progress while the window is whole
+    band.reset();      // sets the keyer back to the sound card
     delete CWFM;       // runs FormDestroy, which closes the sound device
     return result;
 }

@@ -22,6 +22,8 @@ struct SessionRecord {
     int spacing = 0;  // extra dots between characters
     int contacts = 0;
     int final_rate = 0;  // contacts per hour from the first Tune to the last contact
+    // The live band's conditions when the session began; empty when the band was off.
+    Text band;
 };
 
 // Which half of a contact an entry was for.

@@ -64,6 +64,7 @@ void HistoryRecorder::station_tuned() {
         s.speed = view_.speed_setting();
         s.pitch = view_.pitch_setting();
         s.spacing = keyer_.spacing_dots;
+        if (band_conditions_) s.band = band_conditions_();
         session_ = s;
         sink_.session_started(*session_);
     }
