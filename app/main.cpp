@@ -6,14 +6,15 @@
 
 #include "band/band_parts.h"
 #include "cli/band_sample_command.h"
-#include "close_on_signal.h"
-#include "cwstream.h"
-#include "newmorse.h"
-#include "progress_history.h"
-#include "render_command.h"
-#include "self_check.h"
-#include "sound_file_export.h"
-#include "start_up_style.h"
+#include "cli/render_command.h"
+#include "cli/self_check.h"
+#include "history/recorder.h"
+#include "history/window_recording.h"
+#include "program/close_on_signal.h"
+#include "widgets/start_up_style.h"
+#include "window/cwstream.h"
+#include "window/newmorse.h"
+#include "window/sound_file_export.h"
 
 int main(int argc, char** argv) {
     // Rendering to a file needs no window and no sound device: it is done before Qt starts.
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<ProgressHistory> progress = attach_progress(*CWFM);
     // The live band and "Band Conditions..." in the Tools menu.
     std::unique_ptr<BandParts> band = attach_band(*CWFM);
+    progress->recorder().set_band_conditions([&band] { return band->conditions_text(); });
 
     CWFM->show();
     // Logging out or shutting down saves the session's settings as a close does.

@@ -64,6 +64,7 @@ PracticeRender::PracticeRender(const Text& practice_text, const PracticeSound& s
     k.f = s.pitch_hz;
     k.build_sine_table();
     k.dot_samples = Keyer::dot_samples_at(s.wpm);
+    k.stretch = stretched_spacing(s.stretch, s.wpm, s.effective_wpm);
 }
 
 PracticeRender::~PracticeRender() = default;

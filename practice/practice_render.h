@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keyer/random_source.h"
+#include "keyer/stretched_spacing.h"
 #include "keyer/text.h"
 
 // The keyer settings a rendering takes: the values of the window's speed, pitch,
@@ -17,6 +18,9 @@ struct PracticeSound {
     int pitch_hz = 700;
     int spacing_index = 0;  // 0 Normal, 1 Medium, 2 Long
     int volume = 1;         // the volume slider, 0..10
+    // Farnsworth or Wordsworth gaps for effective_wpm in place of the spacing choice.
+    StretchKind stretch = StretchKind::kNone;
+    int effective_wpm = 0;
 
     // The ranges of those controls; a value outside is held at the nearer bound, as
     // the controls hold it.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "band/band.h"
+#include "band/band_window.h"
 #include "band/band_settings.h"
 #include "keyer/text.h"
 
@@ -22,7 +23,6 @@ class QAction;
 class QShortcut;
 class QTimer;
 class TCWFM;
-class BandWindow;
 struct KeyerParts;
 
 class BandParts : public QObject {

@@ -18,8 +18,8 @@
 #include "app/sound_capture.h"
 #include "app/window_fixture.h"
 #include "band/band_parts.h"
-#include "newmorse.h"
-#include "settings_file.h"
+#include "window/newmorse.h"
+#include "files/settings_file.h"
 #include "ui_newmorse.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "app/modal_closer.h"
 #include "app/sound_capture.h"
 #include "app/window_fixture.h"
-#include "newmorse.h"
+#include "window/newmorse.h"
 
 namespace {
 

@@ -158,3 +158,25 @@ TEST(PracticeRender, ProgressCountsCharacters) {
 }
 
 }  // namespace
+
+TEST(PracticeRender, FarnsworthAndWordsworthGapsInPlaceOfTheSpacing) {
+    // 25 wpm characters (a dot of 384 samples) heard at 12 wpm.
+    const struct {
+        StretchKind kind;
+        std::size_t char_gap, word_gap;
+    } cases[] = {
+        {StretchKind::kFarnsworth, 4436, 10351},
+        {StretchKind::kWordsworth, 3 * 384, 23488},
+    };
+    for (const auto& c : cases) {
+        PracticeSound sound;
+        sound.wpm = 25;
+        sound.spacing_index = 2;  // the spacing choice does not count then
+        sound.stretch = c.kind;
+        sound.effective_wpm = 12;
+        const auto s = render(u"EE E", sound, 0);
+        const std::size_t e = 384 + c.char_gap;
+        EXPECT_EQ(s.size(), 4000 + 3 * e + (c.word_gap - c.char_gap) + 8000)
+            << static_cast<int>(c.kind);
+    }
+}
