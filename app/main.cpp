@@ -13,6 +13,7 @@
 #include "program/close_on_signal.h"
 #include "widgets/start_up_style.h"
 #include "window/cwstream.h"
+#include "window/keyer_parts.h"
 #include "window/newmorse.h"
 #include "window/sound_file_export.h"
 
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
     });
     const int result = app.exec();
     progress.reset();  // ends the session in progress while the window is whole
-    band.reset();      // sets the keyer back to the sound card
-    delete CWFM;       // runs FormDestroy, which closes the sound device
+    // The sound ends before the band goes, so that the keyer's way is not opened again
+    // straight to the card only to be closed by FormDestroy.
+    CWFM->keyer_parts().keyer.close_audio();
+    band.reset();
+    delete CWFM;  // runs FormDestroy, which closes the sound device
     return result;
 }

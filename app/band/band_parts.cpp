@@ -37,8 +37,9 @@ std::uint64_t fresh_seed() {
 }  // namespace
 
 QString band_settings_path() {
-    return QFileInfo(settings_file_path()).absoluteDir().filePath(
-        QString::fromLatin1(band_settings_file_name));
+    return QFileInfo(settings_file_path())
+        .absoluteDir()
+        .filePath(QString::fromLatin1(band_settings_file_name));
 }
 
 std::unique_ptr<BandParts> attach_band(TCWFM& window) {
@@ -73,7 +74,9 @@ BandParts::BandParts(TCWFM& window, const QString& settings_path)
     action_->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
     action_->setShortcutContext(Qt::WindowShortcut);
     action_->setToolTip(QStringLiteral("Noise, fading, static and interference, and the "
-                                       "receiver's filter and RIT"));
+                                       "receiver's filter and RIT. ") +
+                        BandWindow::keys_text());
+    action_->setStatusTip(action_->toolTip());
     ui.Tools1->addAction(action_);
     main_.addAction(action_);
     connect(action_, &QAction::triggered, this, [this] { open_window(); });
@@ -219,8 +222,9 @@ void BandParts::save() {
         if (!f.commit()) problem = f.errorString();
     }
     file_notice_ = problem.isEmpty() ? QString()
-                                     : QStringLiteral("The band's settings could not be saved "
-                                                      "in %1: %2")
+                                     : QStringLiteral(
+                                           "The band's settings could not be saved "
+                                           "in %1: %2")
                                            .arg(path_, problem);
     if (window_) window_->set_notice(file_notice_);
 }
@@ -228,12 +232,11 @@ void BandParts::save() {
 Text BandParts::conditions_text() const {
     if (!settings_.on) return {};
     const BandConditions& c = settings_.conditions;
-    const std::string t = "SNR " + std::to_string(static_cast<int>(std::lround(c.snr_db))) +
-                          " dB, QSB " + qsb_name(c.qsb) + (c.flutter ? ", flutter" : "") +
-                          ", QRN " + std::to_string(c.qrn_level) + (c.qrm ? ", QRM" : "") +
-                          ", spread " +
-                          std::to_string(static_cast<int>(std::lround(c.level_spread_db))) +
-                          " dB, filter " + std::to_string(c.bandwidth_hz) + " Hz, RIT " +
-                          std::to_string(c.rit_hz) + " Hz";
+    const std::string t =
+        "SNR " + std::to_string(static_cast<int>(std::lround(c.snr_db))) + " dB, QSB " +
+        qsb_name(c.qsb) + (c.flutter ? ", flutter" : "") + ", QRN " + std::to_string(c.qrn_level) +
+        (c.qrm ? ", QRM" : "") + ", spread " +
+        std::to_string(static_cast<int>(std::lround(c.level_spread_db))) + " dB, filter " +
+        std::to_string(c.bandwidth_hz) + " Hz, RIT " + std::to_string(c.rit_hz) + " Hz";
     return text_from_latin1(t);
 }

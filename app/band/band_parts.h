@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "band/band.h"
-#include "band/band_window.h"
 #include "band/band_settings.h"
+#include "band/band_window.h"
 #include "keyer/text.h"
 
 class QAction;

@@ -38,10 +38,10 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(caption());
     setAccessibleName(caption());
 
-    on_ = named(new QCheckBox(QStringLiteral("Band on"), this), "cbBandOn",
-                QStringLiteral("Band on"),
-                QStringLiteral("Hear the stations in a live band: noise, fading, static and "
-                               "interference through a receiver"));
+    on_ =
+        named(new QCheckBox(QStringLiteral("Band on"), this), "cbBandOn", QStringLiteral("Band on"),
+              QStringLiteral("Hear the stations in a live band: noise, fading, static and "
+                             "interference through a receiver"));
     snr_ = named(new QSpinBox(this), "seBandSnr", QStringLiteral("Signal to noise, dB"),
                  QStringLiteral("Signal to noise of a station in the middle of the level "
                                 "spread, noise counted in 500 Hz"));
@@ -83,8 +83,8 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
                       QStringLiteral("Draw a new band at each start instead of the seed"));
     seed_ = named(new QLineEdit(this), "edBandSeed", QStringLiteral("Seed"),
                   QStringLiteral("The same seed gives the same band, sample for sample"));
-    seed_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{1,19}")), seed_));
+    seed_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), seed_));
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("lbBandNotice"));
     notice_->setWordWrap(true);
@@ -114,10 +114,10 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* all = new QVBoxLayout(this);
     all->addLayout(form);
     all->addWidget(notice_);
-    for (QWidget* w : {static_cast<QWidget*>(snr_), static_cast<QWidget*>(qsb_),
-                       static_cast<QWidget*>(qrn_), static_cast<QWidget*>(spread_),
-                       static_cast<QWidget*>(bandwidth_), static_cast<QWidget*>(rit_),
-                       static_cast<QWidget*>(seed_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(snr_), static_cast<QWidget*>(qsb_), static_cast<QWidget*>(qrn_),
+          static_cast<QWidget*>(spread_), static_cast<QWidget*>(bandwidth_),
+          static_cast<QWidget*>(rit_), static_cast<QWidget*>(seed_)})
         if (auto* label = qobject_cast<QLabel*>(form->labelForField(w))) label->setBuddy(w);
 
     for (QCheckBox* box : {on_, flutter_, qrm_, new_seed_})

@@ -84,9 +84,9 @@ Options parse(const std::vector<std::string>& args) {
             (name == "--flutter" ? c.flutter : c.qrm) = true;
             continue;
         }
-        static const char* const valued[] = {"--seconds", "--qsb",   "--qrn",   "--snr",
-                                             "--bandwidth", "--rit", "--pitch", "--wpm",
-                                             "--seed"};
+        static const char* const valued[] = {"--seconds", "--qsb",       "--qrn",
+                                             "--snr",     "--bandwidth", "--rit",
+                                             "--pitch",   "--wpm",       "--seed"};
         if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
             throw BadArguments{"unknown option " + name};
         if (!value) {
@@ -99,7 +99,8 @@ Options parse(const std::vector<std::string>& args) {
             throw BadArguments{"--qsb is off, slow or fast, not \"" + v + "\""};
         if (name == "--qrn") c.qrn_level = number<int>(name, v, 0, BandConditions::max_qrn_level);
         if (name == "--snr")
-            c.snr_db = number<double>(name, v, BandConditions::min_snr_db, BandConditions::max_snr_db);
+            c.snr_db =
+                number<double>(name, v, BandConditions::min_snr_db, BandConditions::max_snr_db);
         if (name == "--bandwidth") {
             c.bandwidth_hz = number<int>(name, v, BandConditions::min_bandwidth_hz,
                                          BandConditions::max_bandwidth_hz);
@@ -107,9 +108,11 @@ Options parse(const std::vector<std::string>& args) {
                 throw BadArguments{"--bandwidth goes in steps of 50 Hz, not " + v};
         }
         if (name == "--rit")
-            c.rit_hz = number<int>(name, v, -BandConditions::max_rit_hz, BandConditions::max_rit_hz);
+            c.rit_hz =
+                number<int>(name, v, -BandConditions::max_rit_hz, BandConditions::max_rit_hz);
         if (name == "--pitch")
-            c.pitch_hz = number<int>(name, v, BandConditions::min_pitch_hz, BandConditions::max_pitch_hz);
+            c.pitch_hz =
+                number<int>(name, v, BandConditions::min_pitch_hz, BandConditions::max_pitch_hz);
         if (name == "--wpm") o.sample.wpm = number<int>(name, v, 5, 75);
         if (name == "--seed") c.seed = number<std::uint64_t>(name, v, 0, UINT64_MAX);
     }

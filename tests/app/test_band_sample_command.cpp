@@ -26,10 +26,9 @@ TEST(BandSampleCommand, SavesASampleThatTheSeedRepeats) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto path = [&](const char* name) { return dir.filePath(name).toStdString(); };
-    const std::vector<std::string> common = {"--seconds", "3",     "--qsb", "fast", "--flutter",
-                                             "--qrn",     "2",     "--qrm", "--snr", "10",
-                                             "--bandwidth", "300", "--rit", "-50",  "--wpm",
-                                             "30"};
+    const std::vector<std::string> common = {
+        "--seconds", "3",  "--qsb",       "fast", "--flutter", "--qrn", "2",     "--qrm",
+        "--snr",     "10", "--bandwidth", "300",  "--rit",     "-50",   "--wpm", "30"};
     const auto with = [&](std::string out, std::string seed) {
         std::vector<std::string> a = {"--band-sample", std::move(out)};
         a.insert(a.end(), common.begin(), common.end());

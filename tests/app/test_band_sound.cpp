@@ -18,9 +18,10 @@
 #include "app/sound_capture.h"
 #include "app/window_fixture.h"
 #include "band/band_parts.h"
-#include "window/newmorse.h"
 #include "files/settings_file.h"
 #include "ui_newmorse.h"
+#include "window/keyer_parts.h"
+#include "window/newmorse.h"
 
 namespace {
 
@@ -83,12 +84,15 @@ TEST(BandSound, RunContactIsHeardAsTheTunedStationInTheNoise) {
         line = ui.lbLog->item(0)->text();
         EXPECT_TRUE(line.contains(QString::fromStdU16String(sim.station_call)));
         pump(1500);  // the sign-off
+        // The capture is complete once the keyer's device is closed; only then may the
+        // band go (setting the keyer back to the card would start the capture afresh).
+        w->keyer_parts().keyer.close_audio();
         band.reset();
         ModalCloser closing_boxes;
         w->close();
         w.reset();  // closes the device: the capture is complete
     }
-    set_settings_folder(window_test::run_settings_folder());
+    set_settings_folder(run_settings_folder());
 
     const std::vector<std::int16_t> s = read_capture(capture);
     ASSERT_GT(s.size(), 8000u * 3) << capture.toStdString();
@@ -109,9 +113,8 @@ TEST(BandSound, RunContactIsHeardAsTheTunedStationInTheNoise) {
     std::vector<double> sorted = tone;
     std::sort(sorted.begin(), sorted.end());
     const double floor = sorted[sorted.size() / 5];
-    const auto keyed = std::count_if(tone.begin(), tone.end(), [&](double p) {
-        return p > 10 * floor;
-    });
+    const auto keyed =
+        std::count_if(tone.begin(), tone.end(), [&](double p) { return p > 10 * floor; });
     // The call, the answer with its exchange and the sign-off: dozens of elements.
     EXPECT_GT(keyed, 30) << line.toStdString();
 }

@@ -62,10 +62,11 @@ TEST_F(BandWindowTest, SettingsSurviveARestartAndTheBandComesBackOn) {
     EXPECT_TRUE(band->in_sound_path());
     const std::string saved = format_band_settings(band->settings());
 
-    // Every control has a name a screen reader says.
+    // Every control has a name a screen reader says (a spin box's own edit is part of it).
     for (QWidget* c : band->window()->findChildren<QWidget*>())
         if (qobject_cast<QAbstractButton*>(c) || qobject_cast<QSpinBox*>(c) ||
-            qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c))
+            qobject_cast<QComboBox*>(c) ||
+            (qobject_cast<QLineEdit*>(c) && !qobject_cast<QSpinBox*>(c->parentWidget())))
             EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
 
     band.reset();
@@ -78,7 +79,10 @@ TEST_F(BandWindowTest, SettingsSurviveARestartAndTheBandComesBackOn) {
     EXPECT_EQ(band_child<QSpinBox>("seBandWidth")->value(), 250);
     EXPECT_EQ(band_child<QComboBox>("cbBandQsb")->currentIndex(), 2);
     // morse.cfg keeps its three lines.
-    w->close();
+    {
+        ModalCloser closing_box;
+        w->close();
+    }
     QFile cfg(settings_file_path());
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
     EXPECT_EQ(cfg.readAll().count('\n'), 3);
@@ -91,9 +95,12 @@ TEST_F(BandWindowTest, KeysMoveTheFilterAndTheRitOnlyWhileTheBandIsOn) {
     EXPECT_EQ(band->settings().conditions.bandwidth_hz, 500);  // band off: nothing
     band->open_window();
     band_child<QCheckBox>("cbBandOn")->setChecked(true);
+    // Back in the main window, the Band window still open beside it.
+    pump(50);
     QApplication::setActiveWindow(w.get());
     w->form()->edReply->setFocus();
     pump(20);
+    ASSERT_EQ(QApplication::activeWindow(), w.get());
     struct Step {
         int key;
         Qt::KeyboardModifiers mods;
@@ -119,11 +126,15 @@ TEST_F(BandWindowTest, CodePracticeGoesStraightToTheCard) {
     band->open_window();
     band_child<QCheckBox>("cbBandOn")->setChecked(true);
     EXPECT_TRUE(band->in_sound_path());
-    w->form()->cbMode->setCurrentIndex(3);  // Code Practice
-    pump(100);
+    // As the operator chooses a mode in the box.
+    const auto choose_mode = [this](int index) {
+        w->form()->cbMode->setCurrentIndex(index);
+        Q_EMIT w->form()->cbMode->activated(index);
+        pump(100);
+    };
+    choose_mode(3);  // Code Practice
     EXPECT_FALSE(band->in_sound_path());
-    w->form()->cbMode->setCurrentIndex(0);
-    pump(100);
+    choose_mode(0);
     EXPECT_TRUE(band->in_sound_path());
 }
 
