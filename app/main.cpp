@@ -1,21 +1,16 @@
-// Program entry: the style, the main window, the robot text window, the event loop.
+// Program entry: --render, --self-check, or the style, the program and the event loop.
 #include <unistd.h>
 
 #include <QApplication>
 #include <iostream>
 
-#include "band/band_parts.h"
 #include "cli/band_sample_command.h"
 #include "cli/render_command.h"
 #include "cli/self_check.h"
-#include "history/recorder.h"
-#include "history/window_recording.h"
 #include "program/close_on_signal.h"
+#include "program/program.h"
 #include "widgets/start_up_style.h"
-#include "window/cwstream.h"
 #include "window/keyer_parts.h"
-#include "window/newmorse.h"
-#include "window/sound_file_export.h"
 
 int main(int argc, char** argv) {
     // Rendering to a file needs no window and no sound device: it is done before Qt starts.
@@ -35,30 +30,20 @@ int main(int argc, char** argv) {
 
     // Creating the main window runs FormCreate; it is the first window, so closing
     // it ends the program.
-    CWFM = new TCWFM;
-    attach_sound_file_export(*CWFM);
-    // The robot text window is a tool window of the main window: it has no task-bar
-    // button of its own and stays hidden until asked for.
-    cwstreamFm = new TcwstreamFm(CWFM);
-    cwstreamFm->hide();
-    CWFM->set_robot_window(cwstreamFm);
-    // The history and "Progress..." at the end of the Tools menu.
-    std::unique_ptr<ProgressHistory> progress = attach_progress(*CWFM);
-    // The live band and "Band Conditions..." in the Tools menu.
-    std::unique_ptr<BandParts> band = attach_band(*CWFM);
-    progress->recorder().set_band_conditions([&band] { return band->conditions_text(); });
+    Program program = assemble_program();
+    cwstreamFm = program.robot_window;
 
-    CWFM->show();
+    program.window->show();
     // Logging out or shutting down saves the session's settings as a close does.
     close_on_signals(&app, [] {
         if (CWFM) CWFM->close_without_boxes();
     });
     const int result = app.exec();
-    progress.reset();  // ends the session in progress while the window is whole
     // The sound ends before the band goes, so that the keyer's way is not opened again
     // straight to the card only to be closed by FormDestroy.
-    CWFM->keyer_parts().keyer.close_audio();
-    band.reset();
-    delete CWFM;  // runs FormDestroy, which closes the sound device
+    program.window->keyer_parts().keyer.close_audio();
+    program.band.reset();
+    program.history.reset();  // ends the session in progress while the window is whole
+    program.window.reset();   // runs FormDestroy, which closes the sound device
     return result;
 }

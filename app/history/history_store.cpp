@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimeZone>
 #include <QVariant>
 #include <cmath>
 
@@ -131,6 +132,15 @@ double whole_ms(double seconds) {
     return std::round(seconds * 1000.0) / 1000.0;
 }
 
+// The file as a narrow place names it: in full, with the home folder as "~".
+QString short_path(const QString& path) {
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    const QString file = QDir::cleanPath(path);
+    return QDir::toNativeSeparators(home.size() > 1 && file.startsWith(home)
+                                        ? QStringLiteral("~/") + file.mid(home.size())
+                                        : file);
+}
+
 int next_connection_number() {
     static int n = 0;
     return ++n;
@@ -139,9 +149,12 @@ int next_connection_number() {
 }  // namespace
 
 QString history_time(DateTime t) {
-    // The day count is local time; so is the text, without a zone.
+    // The day count is the clock's reading, counted on from 1899-12-30 as if every day
+    // had 24 hours; the text is that reading, without a zone. It is counted in UTC,
+    // where that holds: in the local zone, the offset the zone had in 1899 would come
+    // in (an hour in a German summer, 8 min 50 s all year in India).
     const qint64 ms = std::llround(t * 86400000.0);
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc())
         .addMSecs(ms)
         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
@@ -233,12 +246,14 @@ HistoryStore::HistoryStore(const QString& path)
             for (const char* extra : {"-wal", "-shm"})
                 QFile::rename(path_ + QLatin1String(extra), set_aside_ + QLatin1String(extra));
             result = open_file(&error);
-            if (result == Opened::kOk)
+            if (result == Opened::kOk) {
                 notice_ =
                     QStringLiteral(
                         "The history file %1 was damaged; it was kept as %2 and a "
                         "new history started.")
                         .arg(QDir::toNativeSeparators(path_), QDir::toNativeSeparators(set_aside_));
+                brief_notice_ = QStringLiteral("History renewed: %1").arg(short_path(path_));
+            }
         } else {
             set_aside_.clear();
             result = Opened::kFailed;
@@ -256,6 +271,9 @@ HistoryStore::HistoryStore(const QString& path)
                         .arg(file)
                   : QStringLiteral("History is not recorded: %1 could not be opened (%2).")
                         .arg(file, error);
+    brief_notice_ = (result == Opened::kLocked ? QStringLiteral("History in use: %1")
+                                               : QStringLiteral("No history: %1"))
+                        .arg(short_path(path_));
 }
 
 HistoryStore::~HistoryStore() {
@@ -307,7 +325,10 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
         return Opened::kCorrupt;
     }
     check.finish();
-    exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"), nullptr);
+    // Each commit reaches the disk before the program goes on, so that a power loss
+    // too costs at most the contact in progress. A contact comes every few seconds at
+    // the most, and its commit takes a few milliseconds (the history benchmark).
+    exec(db, QStringLiteral("PRAGMA synchronous = FULL"), nullptr);
     exec(db, QStringLiteral("PRAGMA foreign_keys = ON"), nullptr);
     if (!migrate_history(db, kSchemaVersion, error))
         return says_locked(*error)    ? Opened::kLocked
@@ -339,6 +360,7 @@ void HistoryStore::fail(const QString& what, const QString& error) {
     open_ = false;
     notice_ = QStringLiteral("History recording stopped: %1 in %2 failed (%3).")
                   .arg(what, QDir::toNativeSeparators(path_), error);
+    brief_notice_ = QStringLiteral("History stopped: %1").arg(short_path(path_));
     // The connection is closed with the store: a caller may still be holding it.
     if (on_trouble) on_trouble(notice_);
 }

@@ -30,7 +30,7 @@ class ProgressHistory : public QObject {
     void close_session();
 
   private:
-    void show_notice(const QString& notice);
+    void show_notice();
 
     TCWFM& window_;
     std::unique_ptr<HistoryStore> store_;
@@ -38,6 +38,3 @@ class ProgressHistory : public QObject {
     QAction* action_ = nullptr;
     QPointer<ProgressWindow> progress_window_;
 };
-
-// The history of the running program, in history_file_path().
-std::unique_ptr<ProgressHistory> attach_progress(TCWFM& window);
