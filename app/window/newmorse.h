@@ -98,8 +98,6 @@ class TCWFM : public QMainWindow, public ContestWindow {
     void tbVolumeChange();
     // The keyer these controls drive, to look at.
     const Keyer& keyer_state() const;
-    // The keyer with its device, for what is added to the window from outside (the band).
-    KeyerParts& keyer_parts() const { return *keyer_parts_; }
     // The sound device went away (false) or is back (true).
     void sound_device_changed(bool present);
 
