@@ -4,16 +4,20 @@
 #include <QApplication>
 #include <iostream>
 
+#include "cli/band_sample_command.h"
 #include "cli/render_command.h"
 #include "cli/self_check.h"
 #include "program/close_on_signal.h"
 #include "program/program.h"
 #include "widgets/start_up_style.h"
+#include "window/keyer_parts.h"
 
 int main(int argc, char** argv) {
     // Rendering to a file needs no window and no sound device: it is done before Qt starts.
     if (const std::vector<std::string> args(argv + 1, argv + argc); wants_render_command(args))
         return run_render_command(args, std::cin, std::cout, std::cerr, isatty(STDERR_FILENO));
+    if (const std::vector<std::string> args(argv + 1, argv + argc); wants_band_sample_command(args))
+        return run_band_sample_command(args, std::cout, std::cerr);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dashwren"));
@@ -35,6 +39,10 @@ int main(int argc, char** argv) {
         if (CWFM) CWFM->close_without_boxes();
     });
     const int result = app.exec();
+    // The sound ends before the band goes, so that the keyer's way is not opened again
+    // straight to the card only to be closed by FormDestroy.
+    program.window->keyer_parts().keyer.close_audio();
+    program.band.reset();
     program.history.reset();  // ends the session in progress while the window is whole
     program.window.reset();   // runs FormDestroy, which closes the sound device
     return result;

@@ -70,6 +70,7 @@ void HistoryRecorder::open_session(int callers) {
     s.pitch = view_.pitch_setting();
     s.spacing = keyer_.spacing_dots;
     s.callers = callers;
+    if (band_conditions_) s.band = band_conditions_();
     session_ = s;
     sink_.session_started(*session_);
 }

@@ -27,6 +27,8 @@ const char* const kUsage =
     "Usage: dashwren                 the trainer's window\n"
     "       dashwren --render INPUT OUTPUT [--wpm N] [--pitch HZ]\n"
     "                [--spacing normal|medium|long] [--volume 0..10] [--seed N] [--force]\n"
+    "       dashwren --band-sample OUT [options]   stations calling CQ in the live band\n"
+    "                (dashwren --band-sample --help lists its options)\n"
     "       dashwren --self-check    checks that it finds its files and can save its settings\n"
     "       dashwren --help          this text\n"
     "\n"

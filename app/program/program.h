@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "band/band_parts.h"
 #include "history/window_recording.h"
 #include "window/newmorse.h"
 
@@ -17,6 +18,8 @@ struct ProgramParts {
     bool history = true;
     // Where the history is kept; empty for history_file_path().
     QString history_path;
+    // The live band and "Band Conditions..." in the Tools menu.
+    bool band = true;
 };
 
 struct Program {
@@ -26,6 +29,9 @@ struct Program {
     // Declared after the window, so that it goes first: it ends the session in
     // progress while the window is whole.
     std::unique_ptr<ProgressHistory> history;
+    // Declared last, so that it goes first: it sets the keyer back to the sound card
+    // while the window is whole.
+    std::unique_ptr<BandParts> band;
 };
 
 // Creating the main window runs FormCreate; the caller shows it.
