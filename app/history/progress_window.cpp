@@ -26,6 +26,7 @@
 #include "contest/simulator_state.h"
 #include "history/history_queries.h"
 #include "history/history_store.h"
+#include "widgets/message_boxes.h"
 
 const char* const kProgressGettingStarted =
     "No sessions yet. Choose Run or S&P and press F2 (Tune) to work your first stations: each "
@@ -415,19 +416,14 @@ bool ProgressWindow::export_to(const QString& folder) {
     QStringList written;
     QString error;
     if (!export_history_csv(store_.database(), folder, &written, &error)) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("The history could not be exported: %1").arg(error),
-                        QMessageBox::Ok, this);
-        box.exec();
+        show_box(this, QMessageBox::Warning, windowTitle(),
+                 QStringLiteral("The history could not be exported: %1").arg(error));
         return false;
     }
     QStringList names;
     for (const QString& f : written) names << QDir::toNativeSeparators(f);
-    QMessageBox box(
-        QMessageBox::Information, windowTitle(),
-        QStringLiteral("The history was written to:\n%1").arg(names.join(QLatin1Char('\n'))),
-        QMessageBox::Ok, this);
-    box.exec();
+    show_box(this, QMessageBox::Information, windowTitle(),
+             QStringLiteral("The history was written to:\n%1").arg(names.join(QLatin1Char('\n'))));
     return true;
 }
 
