@@ -33,6 +33,7 @@
 #include "contest/simulator_state.h"
 #include "history/history_queries.h"
 #include "history/history_store.h"
+#include "widgets/message_boxes.h"
 
 const char* const kProgressGettingStarted =
     "No sessions yet. Choose Run or S&P and press F2 (Tune) to work your first stations: each "
