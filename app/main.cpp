@@ -1,11 +1,12 @@
-// Program entry: the command line (--render and what needs no window), --self-check,
-// or the style, the program and the event loop.
+// Program entry: the command line (--render, --band-sample and what needs no window),
+// --self-check, or the style, the program and the event loop.
 #include <unistd.h>
 
 #include <QApplication>
 #include <iostream>
 #include <optional>
 
+#include "cli/band_sample_command.h"
 #include "cli/command_line.h"
 #include "cli/self_check.h"
 #include "history/history_move.h"
@@ -13,11 +14,14 @@
 #include "program/display_guard.h"
 #include "program/program.h"
 #include "widgets/start_up_style.h"
+#include "window/keyer_parts.h"
 
 int main(int argc, char** argv) {
     // What needs no window (the usage, the version, a bad command line, rendering to a
-    // file) is done before Qt starts, so it runs without a display or a sound device.
+    // file, a band sample) is done before Qt starts, so it runs without a display or a
+    // sound device.
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (wants_band_sample_command(args)) return run_band_sample_command(args, std::cout, std::cerr);
     const CommandChoice choice = choose_command(args);
     if (const int status = run_command_without_window(choice, args, std::cin, std::cout, std::cerr,
                                                       isatty(STDERR_FILENO));
@@ -49,6 +53,10 @@ int main(int argc, char** argv) {
         if (CWFM) CWFM->close_without_boxes();
     });
     const int result = app.exec();
+    // The sound ends before the band goes, so that the keyer's way is not opened again
+    // straight to the card only to be closed by FormDestroy.
+    program.window->keyer_parts().keyer.close_audio();
+    program.band.reset();
     program.history.reset();  // ends the session in progress while the window is whole
     program.window.reset();   // runs FormDestroy, which closes the sound device
     return result;

@@ -27,6 +27,8 @@ const char* const kUsage =
     "Usage: dashwren                 the trainer's window\n"
     "       dashwren --render INPUT OUTPUT [--wpm N] [--pitch HZ]\n"
     "                [--spacing normal|medium|long] [--volume 0..10] [--seed N] [--force]\n"
+    "       dashwren --band-sample OUT [options]   stations calling CQ in the live band\n"
+    "                (dashwren --band-sample --help lists its options)\n"
     "       dashwren --self-check    checks that it finds its files and can save its settings\n"
     "       dashwren --help          this text\n"
     "       dashwren --version       the version\n"
@@ -65,8 +67,11 @@ std::string lower(std::string s) {
     return s;
 }
 
+// An option's value as a command line writes it: the digits alone (a minus sign where
+// the type has one), no blanks, no plus sign. Stricter than the settings file's
+// whole_number(), which reads what a person typed in a box or in the file.
 template <class Number>
-Number whole_number(const std::string& option, const std::string& text) {
+Number option_number(const std::string& option, const std::string& text) {
     Number v{};
     const char* end = text.data() + text.size();
     const auto [at, ec] = std::from_chars(text.data(), end, v);
@@ -116,11 +121,11 @@ Options parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw BadArguments{name + " needs a value"};
             value = args[++i];
         }
-        if (name == "--wpm") o.sound.wpm = whole_number<int>(name, *value);
-        if (name == "--pitch") o.sound.pitch_hz = whole_number<int>(name, *value);
-        if (name == "--volume") o.sound.volume = whole_number<int>(name, *value);
+        if (name == "--wpm") o.sound.wpm = option_number<int>(name, *value);
+        if (name == "--pitch") o.sound.pitch_hz = option_number<int>(name, *value);
+        if (name == "--volume") o.sound.volume = option_number<int>(name, *value);
         if (name == "--spacing") o.sound.spacing_index = spacing_index(*value);
-        if (name == "--seed") o.seed = whole_number<std::uint32_t>(name, *value);
+        if (name == "--seed") o.seed = option_number<std::uint32_t>(name, *value);
     }
     if (operands.size() != 2)
         throw BadArguments{"--render needs an INPUT and an OUTPUT file, " +
@@ -133,17 +138,6 @@ Options parse(const std::vector<std::string>& args) {
                            o.output + "\""};
     o.sound = o.sound.clamped();
     return o;
-}
-
-// The lines as the practice box holds them after Load Practice Text, and as Send
-// reads it back: CR LF between lines.
-Text practice_text(const std::vector<Text>& lines) {
-    Text text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += u"\r\n";
-        text += lines[i];
-    }
-    return text;
 }
 
 // Keeps one line on a terminal up to date, as a percentage of the characters.
@@ -260,7 +254,8 @@ int run_render_command(const std::vector<std::string>& args, std::istream& in, s
         err << "dashwren: " << file.error << '\n';
         return 1;
     }
-    const Text text = practice_text(file.lines);
+    // As Send reads the practice box back after Load Practice Text: CR LF between lines.
+    const Text text = join_lines(file.lines, u"\r\n");
     if (text.empty()) {
         err << "dashwren: There is no text to send in \"" << o.input << "\".\n";
         return 1;

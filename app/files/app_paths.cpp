@@ -38,6 +38,11 @@ QString& history_folder_override() {
     return folder;
 }
 
+// True when the program was installed: its data folder lies beside it.
+bool is_installed_program(const QString& program_folder) {
+    return QFileInfo(installed_data_folder(program_folder)).isDir();
+}
+
 bool can_write(const QString& file) {
     return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0;
 }
@@ -61,10 +66,6 @@ QString practice_text_folder() {
     const std::string found = find_data_folder(data_folders(), "MorseFiles");
     return found.empty() ? QDir::current().absoluteFilePath(QStringLiteral("MorseFiles"))
                          : QString::fromStdString(found);
-}
-
-bool is_installed_program(const QString& program_folder) {
-    return QFileInfo(installed_data_folder(program_folder)).isDir();
 }
 
 QString user_config_folder() {

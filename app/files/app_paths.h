@@ -22,9 +22,6 @@ DataFolders data_folders();
 // in the working folder (where the open dialog then starts, empty or not).
 QString practice_text_folder();
 
-// True when the program was installed: its data folder lies beside it.
-bool is_installed_program(const QString& program_folder);
-
 // The user's own folder for the program's settings (e.g. ~/.config/dashwren).
 QString user_config_folder();
 

@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "files/app_paths.h"
+#include "history/recorder.h"
 #include "guide/guide_window.h"
 #include "window/cwstream.h"
 #include "window/sound_file_export.h"
@@ -20,5 +21,11 @@ Program assemble_program(const ProgramParts& parts) {
     if (parts.history)
         program.history = std::make_unique<ProgressHistory>(
             window, parts.history_path.isEmpty() ? history_file_path() : parts.history_path);
+    if (parts.band) {
+        program.band = attach_band(window);
+        if (program.history)
+            program.history->recorder().set_band_conditions(
+                [band = program.band.get()] { return band->conditions_text(); });
+    }
     return program;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "band/band_parts.h"
 #include "history/window_recording.h"
 #include "window/newmorse.h"
 
@@ -19,6 +20,8 @@ struct ProgramParts {
     QString history_path;
     // "User's Guide..." at the end of the About menu.
     bool guide = true;
+    // The live band and "Band Conditions..." in the Tools menu.
+    bool band = true;
 };
 
 struct Program {
@@ -28,6 +31,9 @@ struct Program {
     // Declared after the window, so that it goes first: it ends the session in
     // progress while the window is whole.
     std::unique_ptr<ProgressHistory> history;
+    // Declared last, so that it goes first: it sets the keyer back to the sound card
+    // while the window is whole.
+    std::unique_ptr<BandParts> band;
 };
 
 // Creating the main window runs FormCreate; the caller shows it.

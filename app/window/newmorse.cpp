@@ -23,6 +23,7 @@
 #include "widgets/status_panel.h"
 #include "window/contest_parts.h"
 #include "window/cwstream.h"
+#include "window/hint_panel_texts.h"
 #include "window/keyer_parts.h"
 #include "window/practice_parts.h"
 
@@ -31,8 +32,6 @@ TcwstreamFm* cwstreamFm = nullptr;
 
 namespace {
 const QString kStartText = QStringLiteral(" To START: Use F2 key or click Tune button ");
-const QString kHintsOn = QStringLiteral("  Hints ON");
-const QString kHintsOff = QStringLiteral("  Hints OFF");
 }  // namespace
 
 TCWFM::TCWFM(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TCWFM>()) {

@@ -69,17 +69,17 @@ void TCWFM::Button2Click() {
             return;
         }
         // A folder that cannot be written must not keep the operator from quitting.
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                        QStringLiteral("The settings could not be saved to\n%1\n\n%2")
-                            .arg(QDir::toNativeSeparators(path), error),
-                        QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
-        box.setInformativeText(
-            QStringLiteral("Try again, close without saving, or cancel to keep the program open."));
-        box.button(QMessageBox::Retry)->setText(QStringLiteral("Try Again"));
-        box.button(QMessageBox::Discard)->setText(QStringLiteral("Close Without Saving"));
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.setEscapeButton(QMessageBox::Cancel);
-        const int choice = box.exec();
+        const std::unique_ptr<QMessageBox> box = make_box(
+            this, QMessageBox::Critical, QStringLiteral("Error"),
+            QStringLiteral("The settings could not be saved to\n%1\n\n%2")
+                .arg(QDir::toNativeSeparators(path), error),
+            QStringLiteral("Try again, close without saving, or cancel to keep the program open."),
+            QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel);
+        box->button(QMessageBox::Retry)->setText(QStringLiteral("Try Again"));
+        box->button(QMessageBox::Discard)->setText(QStringLiteral("Close Without Saving"));
+        box->setDefaultButton(QMessageBox::Cancel);
+        box->setEscapeButton(QMessageBox::Cancel);
+        const int choice = box->exec();
         if (choice == QMessageBox::Retry) continue;
         // Closing without saving goes on with the close; cancel keeps the window open.
         settings_saved_ = choice == QMessageBox::Discard;
