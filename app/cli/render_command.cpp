@@ -31,6 +31,7 @@ const char* const kUsage =
     "                (dashwren --band-sample --help lists its options)\n"
     "       dashwren --self-check    checks that it finds its files and can save its settings\n"
     "       dashwren --help          this text\n"
+    "       dashwren --version       the version\n"
     "\n"
     "--render sends the text of INPUT as the practice Send button would, without a\n"
     "window or a sound device, and saves the sound in OUTPUT. INPUT is a text file\n"
@@ -139,10 +140,6 @@ Options parse(const std::vector<std::string>& args) {
     return o;
 }
 
-void print_usage(std::ostream& out) {
-    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
-}
-
 // Keeps one line on a terminal up to date, as a percentage of the characters.
 class ProgressLine {
   public:
@@ -225,6 +222,10 @@ TextLines read_standard_input(std::istream& in) {
 }
 
 }  // namespace
+
+void print_usage(std::ostream& out) {
+    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
+}
 
 bool wants_render_command(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == "--render" || args[0] == "--help" || args[0] == "-h");

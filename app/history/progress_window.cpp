@@ -397,7 +397,8 @@ QString band_comparison(const QList<SessionPoint>& sessions) {
 void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
                                 const PracticeTotals& practice) {
     QChart* chart = cleared(rate_view_);
-    QLineSeries* rate = line_series(QStringLiteral("Rate (contacts/hr)"), kBrass);
+    QLineSeries* rate =
+        line_series(QStringLiteral("Rate (contacts/hr, first Tune to last contact)"), kBrass);
     QLineSeries* speed = line_series(QStringLiteral("Speed (wpm)"), kGreen);
     int most_rate = 0, most_speed = 0;
     qint64 first = 0, last = 0;

@@ -2,6 +2,7 @@
 
 #include "files/app_paths.h"
 #include "history/recorder.h"
+#include "guide/guide_window.h"
 #include "window/cwstream.h"
 #include "window/sound_file_export.h"
 
@@ -16,6 +17,7 @@ Program assemble_program(const ProgramParts& parts) {
         program.robot_window->hide();
         window.set_robot_window(program.robot_window);
     }
+    if (parts.guide) attach_users_guide(window);
     if (parts.history)
         program.history = std::make_unique<ProgressHistory>(
             window, parts.history_path.isEmpty() ? history_file_path() : parts.history_path);

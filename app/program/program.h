@@ -18,6 +18,8 @@ struct ProgramParts {
     bool history = true;
     // Where the history is kept; empty for history_file_path().
     QString history_path;
+    // "User's Guide..." at the end of the About menu.
+    bool guide = true;
     // The live band and "Band Conditions..." in the Tools menu.
     bool band = true;
 };

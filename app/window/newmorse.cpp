@@ -254,10 +254,14 @@ void TCWFM::About2Click() {
     // The same kind of box as Help's, under the same title. Where the settings are
     // kept depends on how the program was installed; the operator looking for the
     // file finds it named here.
-    show_info_box(
-        this, QStringLiteral("Information"),
-        QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"),
-        QStringLiteral("Settings file: %1").arg(QDir::toNativeSeparators(settings_file_path())));
+    const SettingsLocation settings = settings_location();
+    QString where =
+        QStringLiteral("Settings file: %1").arg(QDir::toNativeSeparators(settings.path));
+    if (!settings.read_path.isEmpty())
+        where += QStringLiteral("\n(read from %1, which cannot be written)")
+                     .arg(QDir::toNativeSeparators(settings.read_path));
+    show_info_box(this, QStringLiteral("Information"),
+                  QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"), where);
 }
 
 void TCWFM::set_panel_text(int panel, const QString& text) {

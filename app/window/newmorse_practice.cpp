@@ -96,7 +96,7 @@ void TCWFM::Button17Click() {
 
 void TCWFM::CheckBox2Click() {
     if (ui_->cbMode->currentIndex() == kModeDemo) {
-        show_box(this, QMessageBox::NoIcon, QApplication::applicationName(), kDemoNotice);
+        show_box(this, QMessageBox::NoIcon, QStringLiteral("Dashwren"), kDemoNotice);
         return;
     }
     if (ui_->CheckBox2->isChecked()) {

@@ -24,7 +24,7 @@ std::optional<int> line_number(QWidget* parent, const Text& line) {
 }  // namespace
 
 void TCWFM::read_settings_into_controls() {
-    const QString path = settings_file_path();
+    const QString path = settings_location().read_from();
     const SettingsLines lines = read_settings_file(path);
     // A file that holds no text gets one box naming it, not one per line; the boxes
     // keep their defaults, and those are what the next close saves.

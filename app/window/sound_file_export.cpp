@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSlider>
@@ -14,8 +16,10 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
+#include "qt_text.h"
 #include "ui_newmorse.h"
 #include "widgets/message_boxes.h"
 #include "window/newmorse.h"
@@ -50,14 +54,15 @@ class SoundFileExport : public QObject {
 
   private:
     void save();
-    QString ask_for_path();
+    QString ask_for_path(const QString& summary);
+    PracticeSound current_sound() const;
 
     TCWFM& window_;
     QAction* item_;
     QString folder_;
 };
 
-QString SoundFileExport::ask_for_path() {
+QString SoundFileExport::ask_for_path(const QString& summary) {
     QStringList filters;
     QStringList suffixes;
     for (const SoundFormatInfo& f : sound_formats()) {
@@ -67,6 +72,15 @@ QString SoundFileExport::ask_for_path() {
     }
     QFileDialog dialog(&window_, kSaveSoundFileCaption.chopped(3), folder_);
     dialog.setObjectName(QStringLiteral("SaveSoundFileDialog"));
+    // Qt's own dialog, in the program's look, with room to say what will be saved:
+    // outside Code Practice the box holds the text it starts with, not one of the
+    // operator's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* what = new QLabel(summary, &dialog);
+    what->setObjectName(QStringLiteral("SaveSoundFileWhat"));
+    what->setWordWrap(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(what, grid->rowCount(), 0, 1, grid->columnCount());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -87,21 +101,59 @@ void SoundFileExport::save() {
         show_info_box(&window_, kSaveSoundFileCaption.chopped(3), kNoText);
         return;
     }
-    const QString path = ask_for_path();
+    const PracticeSound sound = current_sound();
+    const QString path = ask_for_path(sound_file_summary(text, sound));
     if (path.isEmpty()) return;
-    Ui::TCWFM& ui = *window_.form();
+    ClockSeededRandom random;
+    const SaveOutcome outcome = save_practice_sound_file(&window_, path, text, sound, random);
+    if (outcome.state == SaveOutcome::failed)
+        show_error_box(&window_, QString::fromStdString(outcome.error));
+    if (outcome.state != SaveOutcome::saved) return;
+    // Said once, without a box to confirm: the hints panel names the file until its
+    // next use, and its tool-tip gives the whole path.
+    window_.set_panel_text(1, QStringLiteral("  Saved ") + QFileInfo(path).fileName());
+    if (auto* panel = window_.findChild<QLabel*>(QStringLiteral("StatusPanel1")))
+        panel->setToolTip(QDir::toNativeSeparators(path));
+}
+
+PracticeSound SoundFileExport::current_sound() const {
+    const Ui::TCWFM& ui = *window_.form();
     PracticeSound sound;
     sound.wpm = ui.seSpeed->value();
     sound.pitch_hz = ui.sePitch->value();
     sound.spacing_index = ui.cbSpacing->currentIndex();
     sound.volume = ui.tbVolume->value();
-    ClockSeededRandom random;
-    const SaveOutcome outcome = save_practice_sound_file(&window_, path, text, sound, random);
-    if (outcome.state == SaveOutcome::failed)
-        show_error_box(&window_, QString::fromStdString(outcome.error));
+    return sound;
 }
 
 }  // namespace
+
+QString sound_file_summary(const Text& text, const PracticeSound& sound) {
+    // The loudness draw does not change the length.
+    class NoDraw final : public RandomSource {
+        std::uint32_t random_below(std::uint32_t) override { return 0; }
+    } no_draw;
+    const PracticeRender render(text, sound, no_draw);
+    const double seconds =
+        static_cast<double>(render.total_samples()) / PracticeRender::sample_rate;
+    // The start of the text as it will sound: upper case, on one line.
+    QString start = to_qstring(text).toUpper().simplified();
+    constexpr int kShown = 40;
+    if (start.size() > kShown) {
+        // Cut between words where there is a word break to cut at.
+        const int cut = start.lastIndexOf(QLatin1Char(' '), kShown);
+        start = start.left(cut > 0 ? cut : kShown) + QStringLiteral("...");
+    }
+    const QString length = seconds < 60
+                               ? QStringLiteral("%1 seconds").arg(std::lround(seconds))
+                               : QStringLiteral("%1 minutes").arg(seconds / 60.0, 0, 'f', 1);
+    const std::size_t n = render.characters();
+    return QStringLiteral("Saves the practice text \"%1\": %2, %3 at %4 wpm.")
+        .arg(start)
+        .arg(n == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(n))
+        .arg(length)
+        .arg(sound.clamped().wpm);
+}
 
 void attach_sound_file_export(TCWFM& window) {
     QMenu* tools = window.form()->Tools1;

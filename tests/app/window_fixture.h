@@ -74,6 +74,7 @@ class MainWindowTest : public ::testing::Test {
         ProgramParts parts;
         parts.sound_file_item = false;
         parts.history = false;
+        parts.guide = false;
         parts.band = false;
         return parts;
     }
