@@ -35,8 +35,9 @@ const char* const kUsageEnd =
     "  --pitch HZ      the operator's pitch, where the filter sits, 300..1500 (default 700)\n"
     "  --wpm N         the stations' speed, 5..75, each within 3 of it (default 25)\n"
     "  --seed N        the band's seed: the same seed, the same samples (default 1)\n"
-    "  --callers N     a pile-up instead: the operator's CQ, then on average N callers,\n"
-    "                  1..8, answering at pitches of their own, worked as Demo works them\n"
+    "  --callers N     a pile-up instead: the operator's CQ at --wpm, then on average\n"
+    "                  N callers, 1..8, answering at pitches of their own, worked as Demo\n"
+    "                  works them\n"
     "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
     "Exit status: 0 saved, 1 output unwritable, 2 bad arguments.\n";
 
