@@ -1,8 +1,8 @@
 #include "program/program.h"
 
 #include "files/app_paths.h"
-#include "history/recorder.h"
 #include "guide/guide_window.h"
+#include "history/recorder.h"
 #include "window/cwstream.h"
 #include "window/sound_file_export.h"
 
