@@ -4,14 +4,14 @@
 #include <QApplication>
 #include <iostream>
 
-#include "close_on_signal.h"
-#include "cwstream.h"
-#include "newmorse.h"
-#include "progress_history.h"
-#include "render_command.h"
-#include "self_check.h"
-#include "sound_file_export.h"
-#include "start_up_style.h"
+#include "cli/render_command.h"
+#include "cli/self_check.h"
+#include "history/window_recording.h"
+#include "program/close_on_signal.h"
+#include "widgets/start_up_style.h"
+#include "window/cwstream.h"
+#include "window/newmorse.h"
+#include "window/sound_file_export.h"
 
 int main(int argc, char** argv) {
     // Rendering to a file needs no window and no sound device: it is done before Qt starts.

@@ -15,11 +15,11 @@
 #include <functional>
 #include <vector>
 
-#include "history/sample_history.h"
-#include "history_queries.h"
-#include "history_store.h"
-#include "progress_window.h"
-#include "start_up_style.h"
+#include "history/history_queries.h"
+#include "history/history_store.h"
+#include "history/progress_window.h"
+#include "tools/fixtures/sample_history.h"
+#include "widgets/start_up_style.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "bench_helpers.h"
+#include "bridge/qt_event_pump.h"
 #include "disk_capture.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
 #include "keyer/robot_text.h"
 #include "keyer/sdl_wave_out.h"
-#include "qt_event_pump.h"
 #include "tests/keyer/stream_joins.h"
 
 namespace {

@@ -25,13 +25,13 @@
 #include <functional>
 #include <string>
 
-#include "contest/text_file.h"
 #include "keyer/wav_file.h"
 #include "keyer/wave_out.h"
-#include "newmorse.h"
-#include "practice_parts.h"
-#include "practice_text_file.h"
+#include "readers/text_file.h"
 #include "ui_newmorse.h"
+#include "window/newmorse.h"
+#include "window/practice_parts.h"
+#include "window/practice_text_file.h"
 
 namespace {
 

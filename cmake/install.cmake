@@ -14,7 +14,7 @@ set(DASHWREN_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/dashwren)
 # The program looks for its installed data this way from its own folder.
 file(RELATIVE_PATH DASHWREN_DATA_FROM_PROGRAM
      ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/dashwren)
-set_property(SOURCE app/app_paths.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE app/files/app_paths.cpp TARGET_DIRECTORY dw_app_files APPEND PROPERTY COMPILE_DEFINITIONS
              DASHWREN_DATA_FROM_PROGRAM="${DASHWREN_DATA_FROM_PROGRAM}")
 
 install(TARGETS dashwren RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

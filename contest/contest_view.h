@@ -1,14 +1,14 @@
 #pragma once
 // What tuning, the QSO engine and the contest set-up read and write on the main
-// window. The window implements it over its widgets; tests use a plain fake.
+// window, beyond the controls practice sending shares (controls_view.h). The window
+// implements it over its widgets; tests use a plain fake.
 #include <vector>
 
+#include "contest/controls_view.h"
 #include "keyer/text.h"
 
-class ContestView {
+class ContestView : public virtual ControlsView {
   public:
-    virtual ~ContestView() = default;
-
     // The reply box edReply, where the operator types the call or the exchange.
     virtual Text entry_text() const = 0;
     virtual void set_entry_text(const Text& text) = 0;
@@ -29,12 +29,6 @@ class ContestView {
     virtual void set_progress_text(const Text& text) = 0;
     virtual void set_contest_panel_text(const Text& text) = 0;
 
-    // The operator's call as the call box shows it now.
-    virtual Text call_box_text() const = 0;
-    // The speed (words per minute) and pitch (hertz) settings of the spin boxes.
-    virtual int speed_setting() const = 0;
-    virtual int pitch_setting() const = 0;
-
     // The "Contest Exchange" and "CALLS" groups; -1 when nothing is selected.
     virtual int contest_type() const = 0;
     // Selects an item without running the group's click handler.
@@ -46,19 +40,12 @@ class ContestView {
     // ListBox1, the multipliers of the contest.
     virtual void set_county_list(const std::vector<Text>& lines) = 0;
 
-    // The mode box cbMode, which doubles as the lock of the latched mode.
-    virtual bool mode_box_enabled() const = 0;
-    virtual void set_mode_box_enabled(bool enabled) = 0;
-    virtual int mode_box_index() const = 0;
-
     // The practice switch: on while Code Practice mode is on.
     virtual bool practice_switch_on() const = 0;
 
     // The time of day of t (a day count, see clock.h) in the system's short time
     // format, for the log.
     virtual Text short_time(double t) const = 0;
-
-    virtual void clear_robot_text() = 0;
 
     virtual void show_error(const Text& message) = 0;
     virtual void show_info(const Text& message) = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "contest/text_file.h"
+#include "readers/text_file.h"
 
 namespace {
 

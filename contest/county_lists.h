@@ -5,8 +5,8 @@
 #include <string>
 
 #include "contest/contest_view.h"
-#include "contest/data_files.h"
 #include "contest/simulator_state.h"
+#include "readers/data_files.h"
 
 // The four county files, one per hidden loader button.
 enum class CountyFile { kTxCounties, kCaCounties, kTxCountyStates, kCaCountyStates };

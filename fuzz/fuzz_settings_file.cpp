@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "files/settings_file.h"
 #include "fuzz_input_file.h"
-#include "settings_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzInputFile file("morse.cfg");

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "contest/text_file.h"
 #include "fuzz_input_file.h"
+#include "readers/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

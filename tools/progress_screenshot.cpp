@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "history/sample_history.h"
-#include "history_store.h"
-#include "progress_window.h"
-#include "start_up_style.h"
+#include "history/history_store.h"
+#include "history/progress_window.h"
+#include "tools/fixtures/sample_history.h"
+#include "widgets/start_up_style.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -22,9 +22,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "cwstream.h"
-#include "newmorse.h"
-#include "start_up_style.h"
+#include "widgets/start_up_style.h"
+#include "window/cwstream.h"
+#include "window/newmorse.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "auric_style.h"
 #include "app/run_settings_folder.h"
-#include "settings_file.h"
+#include "files/settings_file.h"
+#include "widgets/auric_style.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "app/modal_closer.h"
-#include "cwstream.h"
-#include "newmorse.h"
 #include "app/run_settings_folder.h"
-#include "settings_file.h"
+#include "files/settings_file.h"
+#include "window/cwstream.h"
+#include "window/newmorse.h"
 
 namespace practice_test {
 

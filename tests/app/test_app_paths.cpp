@@ -13,8 +13,8 @@
 
 #include "app/read_only_folder.h"
 #include "app/window_fixture.h"
-#include "app_paths.h"
-#include "settings_file.h"
+#include "files/app_paths.h"
+#include "files/settings_file.h"
 #include "ui_newmorse.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/cw_listener.h"
 #include "app/modal_closer.h"
 #include "app/window_fixture.h"
-#include "newmorse.h"
+#include "window/newmorse.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 
 #include "app/modal_closer.h"
 #include "app/window_fixture.h"
+#include "bridge/qt_contest_view.h"
 #include "contest/qso_engine.h"
 #include "contest/station_tuning.h"
 #include "fakes/fake_clock.h"
@@ -37,11 +38,10 @@
 #include "fakes/recording_robot_text.h"
 #include "fakes/virtual_wave_out.h"
 #include "keyer/keyer.h"
-#include "newmorse.h"
-#include "qt_contest_view.h"
 #include "qt_text.h"
-#include "radio_group.h"
 #include "ui_newmorse.h"
+#include "widgets/radio_group.h"
+#include "window/newmorse.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <cmath>
 #include <functional>
 
-#include "progress_history.h"
-#include "sound_file_export.h"
+#include "history/window_recording.h"
 #include "ui_newmorse.h"
+#include "window/sound_file_export.h"
 #include "window_fixture.h"
 
 namespace window_test {

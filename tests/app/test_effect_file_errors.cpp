@@ -8,8 +8,8 @@
 
 #include "fakes/virtual_wave_out.h"
 #include "keyer/wav_file.h"
-#include "practice_parts.h"
 #include "practice_window_fixture.h"
+#include "window/practice_parts.h"
 
 namespace practice_test {
 namespace {

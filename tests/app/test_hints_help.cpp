@@ -3,8 +3,8 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "balloon_hint.h"
 #include "ui_newmorse.h"
+#include "widgets/balloon_hint.h"
 #include "window_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "app/history_db.h"
 #include "app/qt_print.h"
 #include "app/run_settings_folder.h"
-#include "history_store.h"
-#include "settings_file.h"
+#include "files/settings_file.h"
+#include "history/history_store.h"
 
 namespace {
 

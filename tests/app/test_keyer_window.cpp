@@ -22,12 +22,12 @@
 #include <SDL.h>
 
 #include "app/modal_closer.h"
-#include "newmorse.h"
-#include "qt_event_pump.h"
+#include "bridge/qt_event_pump.h"
+#include "files/settings_file.h"
 #include "qt_text.h"
-#include "settings_file.h"
 #include "ui_newmorse.h"
-#include "up_down.h"
+#include "widgets/up_down.h"
+#include "window/newmorse.h"
 
 namespace {
 

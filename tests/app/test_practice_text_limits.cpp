@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 
-#include "practice_text_file.h"
 #include "practice_window_fixture.h"
+#include "window/practice_text_file.h"
 
 namespace practice_test {
 namespace {

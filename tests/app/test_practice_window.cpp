@@ -8,10 +8,10 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "practice_text_file.h"
 #include "practice_window_fixture.h"
-#include "radio_group.h"
 #include "read_only_folder.h"
+#include "widgets/radio_group.h"
+#include "window/practice_text_file.h"
 
 namespace practice_test {
 namespace {

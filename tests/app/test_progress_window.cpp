@@ -22,13 +22,13 @@
 #include <QToolTip>
 
 #include "app/window_fixture.h"
+#include "history/history_queries.h"
+#include "history/history_store.h"
+#include "history/progress_window.h"
 #include "history/recorder.h"
-#include "history/sample_history.h"
-#include "history_queries.h"
-#include "history_store.h"
-#include "progress_history.h"
-#include "progress_window.h"
+#include "history/window_recording.h"
 #include "qt_text.h"
+#include "tools/fixtures/sample_history.h"
 #include "ui_newmorse.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/render_command.h"
 #include "read_only_folder.h"
-#include "render_command.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "settings_file.h"
+#include "files/settings_file.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include <cstring>
 
 #include "fakes/fake_random.h"
-#include "practice_parts.h"
 #include "practice_window_fixture.h"
-#include "radio_group.h"
 #include "read_only_folder.h"
-#include "sound_file_export.h"
 #include "ui_newmorse.h"
+#include "widgets/radio_group.h"
+#include "window/practice_parts.h"
+#include "window/sound_file_export.h"
 
 namespace practice_test {
 namespace {

@@ -19,8 +19,8 @@
 #include <QStyleOptionComboBox>
 #include <QValidator>
 
-#include "radio_group.h"
 #include "ui_newmorse.h"
+#include "widgets/radio_group.h"
 #include "window_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "app/modal_closer.h"
 #include "app/qt_print.h"
-#include "auric_style.h"
-#include "start_up_style.h"
+#include "widgets/auric_style.h"
+#include "widgets/start_up_style.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "app/modal_closer.h"
 #include "app/qt_print.h"
-#include "cwstream.h"
-#include "newmorse.h"
 #include "app/run_settings_folder.h"
-#include "settings_file.h"
+#include "files/settings_file.h"
+#include "window/cwstream.h"
+#include "window/newmorse.h"
 
 // What the test library does to deliver a key to the shortcuts first.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "contest/county_lists.h"
-#include "contest/data_files.h"
 #include "contest/fake_contest_view.h"
 #include "contest/temp_folder.h"
+#include "readers/data_files.h"
 
 namespace {
 

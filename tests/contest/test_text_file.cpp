@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "contest/temp_folder.h"
-#include "contest/text_file.h"
+#include "readers/text_file.h"
 
 namespace {
 

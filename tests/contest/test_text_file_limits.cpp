@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "contest/temp_folder.h"
-#include "contest/text_file.h"
+#include "readers/text_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <cstdio>
 
-#include "history_store.h"
+#include "history/history_store.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

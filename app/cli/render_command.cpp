@@ -1,0 +1,211 @@
+#include "cli/render_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "keyer/random_source.h"
+#include "practice/practice_render.h"
+#include "readers/text_file.h"
+#include "soundfile/save_sound_file.h"
+#include "soundfile/sound_writer.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: dashwren                 the trainer's window\n"
+    "       dashwren --render INPUT OUTPUT [--wpm N] [--pitch HZ]\n"
+    "                [--spacing normal|medium|long] [--volume 0..10] [--seed N]\n"
+    "       dashwren --self-check    checks that it finds its files and can save its settings\n"
+    "       dashwren --help          this text\n"
+    "\n"
+    "--render sends the text of INPUT as the practice Send button would, without a\n"
+    "window or a sound device, and saves the sound in OUTPUT. INPUT is a text file\n"
+    "(UTF-8, UTF-16 with a byte-order mark, or Windows-1252), or - for standard input.\n"
+    "OUTPUT's extension chooses the format:";
+
+const char* const kUsageEnd =
+    "  --wpm N        code speed, 5..75 words per minute (default 20)\n"
+    "  --pitch HZ     tone, 600..900 Hz (default 700)\n"
+    "  --spacing S    gap after each character: normal, medium or long (default normal)\n"
+    "  --volume V     loudness, 0..10 as the volume slider (default 1)\n"
+    "  --seed N       makes the loudness draw repeatable (default: from the clock)\n"
+    "Values outside a range are held at the nearer end, as the window's controls do.\n"
+    "Exit status: 0 saved, 1 input unreadable or output unwritable, 2 bad arguments.\n";
+
+struct BadArguments {
+    std::string what;
+};
+
+struct Options {
+    std::string input, output;
+    PracticeSound sound;
+    std::optional<std::uint32_t> seed;
+};
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+template <class Number>
+Number whole_number(const std::string& option, const std::string& text) {
+    Number v{};
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || at != end)
+        throw BadArguments{option + " needs a whole number, not \"" + text + "\""};
+    return v;
+}
+
+int spacing_index(const std::string& text) {
+    const std::string name = lower(text);
+    if (name == "normal") return 0;
+    if (name == "medium") return 1;
+    if (name == "long") return 2;
+    throw BadArguments{"--spacing is normal, medium or long, not \"" + text + "\""};
+}
+
+Options parse(const std::vector<std::string>& args) {
+    Options o;
+    std::vector<std::string> operands;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (name.size() > 2 && name.rfind("--", 0) == 0) {
+            if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name.erase(eq);
+            }
+        } else if (name.size() > 1 && name[0] == '-') {
+            throw BadArguments{"unknown option " + name};
+        } else {
+            operands.push_back(name);  // "-" is an operand: standard input
+            continue;
+        }
+        if (name != "--wpm" && name != "--pitch" && name != "--spacing" && name != "--volume" &&
+            name != "--seed")
+            throw BadArguments{"unknown option " + name};
+        if (!value) {
+            if (i + 1 >= args.size()) throw BadArguments{name + " needs a value"};
+            value = args[++i];
+        }
+        if (name == "--wpm") o.sound.wpm = whole_number<int>(name, *value);
+        if (name == "--pitch") o.sound.pitch_hz = whole_number<int>(name, *value);
+        if (name == "--volume") o.sound.volume = whole_number<int>(name, *value);
+        if (name == "--spacing") o.sound.spacing_index = spacing_index(*value);
+        if (name == "--seed") o.seed = whole_number<std::uint32_t>(name, *value);
+    }
+    if (operands.size() != 2)
+        throw BadArguments{"--render needs an INPUT and an OUTPUT file, " +
+                           std::to_string(operands.size()) + " given"};
+    o.input = operands[0];
+    o.output = operands[1];
+    const std::optional<SoundFormat> format = sound_format_for_path(o.output);
+    if (!format || !sound_format_available(*format))
+        throw BadArguments{"OUTPUT must end in one of " + available_sound_extensions() + ": \"" +
+                           o.output + "\""};
+    o.sound = o.sound.clamped();
+    return o;
+}
+
+// The lines as the practice box holds them after Load Practice Text, and as Send
+// reads it back: CR LF between lines.
+Text practice_text(const std::vector<Text>& lines) {
+    Text text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += u"\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+void print_usage(std::ostream& out) {
+    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
+}
+
+// Keeps one line on a terminal up to date, as a percentage of the characters.
+class ProgressLine {
+  public:
+    explicit ProgressLine(std::ostream& err) : err_(err) {}
+    bool operator()(std::size_t done, std::size_t total) {
+        const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+        if (percent == shown_) return true;
+        shown_ = percent;
+        err_ << "\rRendering: " << percent << "% (" << done << " of " << total << " characters)"
+             << std::flush;
+        return true;
+    }
+    void end() {
+        if (shown_ >= 0) err_ << '\n' << std::flush;
+    }
+
+  private:
+    std::ostream& err_;
+    int shown_ = -1;
+};
+
+}  // namespace
+
+bool wants_render_command(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "--render" || args[0] == "--help" || args[0] == "-h");
+}
+
+int run_render_command(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                       std::ostream& err, bool progress) {
+    if (std::find(args.begin(), args.end(), "--help") != args.end() ||
+        (!args.empty() && args[0] == "-h")) {
+        print_usage(out);
+        return 0;
+    }
+    Options o;
+    try {
+        if (args.empty() || args[0] != "--render") throw BadArguments{"expected --render"};
+        o = parse(args);
+    } catch (const BadArguments& bad) {
+        err << "dashwren: " << bad.what << " (see dashwren --help)\n";
+        return 2;
+    }
+
+    TextLines file;
+    if (o.input == "-") {
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            err << "dashwren: Cannot read standard input.\n";
+            return 1;
+        }
+        file.lines = split_text_lines(decode_text_bytes(bytes));
+    } else {
+        file = read_text_lines(o.input);
+        if (!file.ok()) {
+            err << "dashwren: " << file.error << '\n';
+            return 1;
+        }
+    }
+    const Text text = practice_text(file.lines);
+    if (text.empty()) {
+        err << "dashwren: There is no text to send in \"" << o.input << "\".\n";
+        return 1;
+    }
+
+    ClockSeededRandom random;
+    if (o.seed) random.seed(*o.seed);
+    PracticeRender render(text, o.sound, random);
+    ProgressLine line(err);
+    SaveProgress report;
+    if (progress)
+        report = [&line](std::size_t done, std::size_t total) { return line(done, total); };
+    const SaveOutcome saved =
+        save_sound_file(o.output, *sound_format_for_path(o.output), render, report);
+    if (progress) line.end();
+    if (saved.state != SaveOutcome::saved) {
+        err << "dashwren: " << saved.error << '\n';
+        return 1;
+    }
+    return 0;
+}

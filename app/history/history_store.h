@@ -1,0 +1,62 @@
+#pragma once
+// The history on disk: one SQLite file (WAL, schema version in PRAGMA
+// user_version) written through Qt SQL. Each contact is committed as it is logged,
+// so a crash loses at most the contact in progress.
+//
+// A file that cannot be opened, is held by another running copy, or is corrupt
+// never stops the program: the store then records nothing and notice() says why,
+// naming the file. A corrupt file is renamed aside, never deleted, and a new one
+// started in its place.
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+#include "history/history_records.h"
+
+class HistoryStore final : public HistorySink {
+  public:
+    static constexpr int kSchemaVersion = 2;
+
+    explicit HistoryStore(const QString& path);
+    ~HistoryStore() override;
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    bool recording() const { return open_; }
+    // Empty while all is well; otherwise the one sentence for the operator.
+    QString notice() const { return notice_; }
+    QString path() const { return path_; }
+    // Where a corrupt file was moved, or empty.
+    QString set_aside_path() const { return set_aside_; }
+    // The connection the Progress window reads through (invalid when not recording).
+    QSqlDatabase database() const;
+    // Told once when recording stops after a failed write.
+    std::function<void(const QString& notice)> on_trouble;
+
+    void session_started(const SessionRecord& session) override;
+    void contact_logged(const SessionRecord& session, const ContactRecord& contact) override;
+    void session_ended(const SessionRecord& session) override;
+    void practice_recorded(const PracticeRecord& practice) override;
+
+  private:
+    enum class Opened { kOk, kLocked, kCorrupt, kFailed };
+    Opened open_file(QString* error);
+    void close_connection();
+    bool update_session(const SessionRecord& session, QString* error);
+    void fail(const QString& what, const QString& error);
+
+    QString path_;
+    QString connection_;
+    QString notice_;
+    QString set_aside_;
+    bool open_ = false;
+    qint64 session_id_ = -1;
+};
+
+// Brings the database at db forward to `version`, one step at a time, each step in
+// a transaction of its own. False (and the reason in `error`) when a step failed.
+bool migrate_history(QSqlDatabase& db, int version, QString* error);
+
+// Database texts for the recorder's codes, and back.
+QString history_time(DateTime t);
+QString mode_name(int mode_index);

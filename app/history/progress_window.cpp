@@ -1,0 +1,438 @@
+#include "history/progress_window.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "contest/simulator_state.h"
+#include "history/history_queries.h"
+#include "history/history_store.h"
+
+const char* const kProgressGettingStarted =
+    "No sessions yet. Choose Run or S&P and press F2 (Tune) to work your first stations: each "
+    "session, contact and practice text is kept here, and your rates and the characters you "
+    "miscopy appear as you go.";
+
+namespace {
+
+// The window's own colours, taken from the Auric panels: walnut behind, cream ink,
+// brass and amber for the data.
+const QColor kWindow(0x3b, 0x2a, 0x1e);
+const QColor kPanel(0x2a, 0x1d, 0x14);
+const QColor kPlot(0x1e, 0x14, 0x0c);
+const QColor kInk(0xf4, 0xe6, 0xc4);
+const QColor kGrid(0x6b, 0x4f, 0x22);
+const QColor kBrass(0xd9, 0xa9, 0x3f);
+const QColor kGreen(0x9c, 0xc8, 0x6a);
+
+const char* const kContestNames[] = {"RST and Serial No.",        "TXCounty/Serial No.",
+                                     "CACounty/Serial No.",       "TXCounty-State/Serial No.",
+                                     "CACounty-State/Serial No.", "User Defined"};
+
+QChartView* chart_view(const QString& name, QWidget* parent) {
+    auto* chart = new QChart;
+    chart->setBackgroundBrush(kPanel);
+    chart->setPlotAreaBackgroundBrush(kPlot);
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->setTitleBrush(kInk);
+    chart->legend()->setLabelColor(kInk);
+    chart->setTitle(name);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(4);
+    auto* view = new QChartView(chart, parent);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(kWindow);
+    view->setObjectName(name);
+    view->setAccessibleName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(320, 220);
+    return view;
+}
+
+// Takes the chart's old series and axes away before new ones are drawn.
+QChart* cleared(QChartView* view) {
+    QChart* chart = view->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    return chart;
+}
+
+void dress(QAbstractAxis* axis) {
+    axis->setLabelsColor(kInk);
+    axis->setTitleBrush(kInk);
+    axis->setGridLineColor(kGrid);
+    axis->setLinePenColor(kGrid);
+}
+
+QValueAxis* count_axis(const QString& title, int most) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    if (most <= 10) {
+        // Few enough to count: a tick at each whole number, none between.
+        axis->setRange(0, std::max(1, most));
+        axis->setTickCount(std::max(1, most) + 1);
+    } else {
+        axis->setRange(0, most);
+        axis->applyNiceNumbers();
+    }
+    dress(axis);
+    return axis;
+}
+
+// A line with a dot at each session.
+QLineSeries* line_series(const QString& name, const QColor& colour) {
+    auto* series = new QLineSeries;
+    series->setName(name);
+    series->setColor(colour);
+    series->setPointsVisible(true);
+    return series;
+}
+
+// One bar per category; lying bars list their categories top down.
+void bar_chart(QChartView* view, const QString& set_name, QStringList categories, QList<int> counts,
+               const QString& x_title, const QString& y_title, bool lying = false) {
+    QChart* chart = cleared(view);
+    auto* set = new QBarSet(set_name);
+    set->setColor(kBrass);
+    set->setBorderColor(kBrass.darker(140));
+    set->setLabelColor(kInk);
+    if (lying) {
+        std::reverse(categories.begin(), categories.end());
+        std::reverse(counts.begin(), counts.end());
+    }
+    int most = 0;
+    for (int n : counts) {
+        *set << n;
+        most = std::max(most, n);
+    }
+    QAbstractBarSeries* series =
+        lying ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
+    series->append(set);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setTitleText(x_title);
+    x->setTruncateLabels(false);
+    dress(x);
+    chart->addAxis(x, lying ? Qt::AlignLeft : Qt::AlignBottom);
+    series->attachAxis(x);
+    QValueAxis* y = count_axis(y_title, most);
+    chart->addAxis(y, lying ? Qt::AlignBottom : Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->legend()->setVisible(false);
+}
+
+QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
+    : QDialog(parent), store_(store) {
+    setObjectName(QStringLiteral("ProgressWindow"));
+    setWindowTitle(QStringLiteral("Progress"));
+    setAccessibleName(QStringLiteral("Progress"));
+    setModal(false);
+    setSizeGripEnabled(true);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    resize(1000, 700);
+
+    mode_filter_ = new QComboBox(this);
+    mode_filter_->setObjectName(QStringLiteral("ModeFilter"));
+    mode_filter_->setAccessibleName(QStringLiteral("Mode"));
+    mode_filter_->addItem(QStringLiteral("All modes"), -1);
+    // The names the history stores, so that a choice matches its sessions.
+    for (int mode : {kModeRun, kModeSnp}) mode_filter_->addItem(mode_name(mode), mode);
+
+    contest_filter_ = new QComboBox(this);
+    contest_filter_->setObjectName(QStringLiteral("ContestFilter"));
+    contest_filter_->setAccessibleName(QStringLiteral("Contest"));
+    contest_filter_->addItem(QStringLiteral("All contests"), -1);
+    for (int i = 0; i < int(std::size(kContestNames)); ++i)
+        contest_filter_->addItem(QLatin1String(kContestNames[i]), i);
+
+    session_choice_ = new QComboBox(this);
+    session_choice_->setObjectName(QStringLiteral("SessionChoice"));
+    session_choice_->setAccessibleName(QStringLiteral("Session"));
+    session_choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    export_button_ = new QPushButton(QStringLiteral("&Export CSV..."), this);
+    export_button_->setObjectName(QStringLiteral("ExportButton"));
+    export_button_->setAccessibleName(QStringLiteral("Export CSV"));
+    export_button_->setAutoDefault(false);
+    auto* close_button = new QPushButton(QStringLiteral("&Close"), this);
+    close_button->setObjectName(QStringLiteral("CloseButton"));
+    close_button->setAccessibleName(QStringLiteral("Close"));
+    close_button->setAutoDefault(false);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(caption(QStringLiteral("&Mode:"), mode_filter_, this));
+    bar->addWidget(mode_filter_);
+    bar->addWidget(caption(QStringLiteral("C&ontest:"), contest_filter_, this));
+    bar->addWidget(contest_filter_);
+    bar->addWidget(caption(QStringLiteral("&Session:"), session_choice_, this));
+    bar->addWidget(session_choice_);
+    bar->addStretch(1);
+    bar->addWidget(export_button_);
+    bar->addWidget(close_button);
+
+    empty_text_ = new QLabel(QLatin1String(kProgressGettingStarted), this);
+    empty_text_->setObjectName(QStringLiteral("GettingStarted"));
+    empty_text_->setWordWrap(true);
+    empty_text_->setAlignment(Qt::AlignCenter);
+    empty_text_->setMargin(40);
+
+    auto* charts = new QWidget(this);
+    rate_view_ = chart_view(QStringLiteral("Rate per session"), charts);
+    ten_minute_view_ = chart_view(QStringLiteral("Contacts per 10 minutes"), charts);
+    seconds_view_ = chart_view(QStringLiteral("Seconds per contact"), charts);
+    miss_view_ = chart_view(QStringLiteral("Miscopied characters in calls"), charts);
+    queried_calls_ = new QListWidget(charts);
+    queried_calls_->setObjectName(QStringLiteral("QueriedCalls"));
+    queried_calls_->setAccessibleName(QStringLiteral("Calls that needed the most queries"));
+    queried_calls_->setMaximumWidth(220);
+    summary_ = new QLabel(charts);
+    summary_->setObjectName(QStringLiteral("Summary"));
+    summary_->setWordWrap(true);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(
+        caption(QStringLiteral("Calls that needed the most &queries:"), queried_calls_, charts));
+    side->addWidget(queried_calls_, 1);
+    side->addWidget(summary_);
+    auto* grid = new QGridLayout(charts);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(rate_view_, 0, 0);
+    grid->addWidget(ten_minute_view_, 0, 1);
+    grid->addWidget(seconds_view_, 1, 0);
+    grid->addWidget(miss_view_, 1, 1);
+    grid->addLayout(side, 0, 2, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(empty_text_);
+    pages_->addWidget(charts);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(pages_, 1);
+
+    const auto on_filter = [this] {
+        if (!filling_) refresh();
+    };
+    connect(mode_filter_, &QComboBox::currentIndexChanged, this, on_filter);
+    connect(contest_filter_, &QComboBox::currentIndexChanged, this, on_filter);
+    connect(session_choice_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_) show_session();
+    });
+    connect(export_button_, &QPushButton::clicked, this, &ProgressWindow::export_clicked);
+    connect(close_button, &QPushButton::clicked, this, &QDialog::close);
+}
+
+HistoryFilter ProgressWindow::current_filter() const {
+    return {mode_filter_->currentData().toInt(), contest_filter_->currentData().toInt()};
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+    refresh();
+    QDialog::showEvent(event);
+}
+
+void ProgressWindow::refresh() {
+    const QSqlDatabase db = store_.database();
+    export_button_->setEnabled(db.isValid());
+    if (!db.isValid()) {
+        empty_text_->setText(store_.notice());
+        pages_->setCurrentWidget(empty_text_);
+        return;
+    }
+    const HistoryFilter filter = current_filter();
+    const QList<SessionPoint> sessions = history_sessions(db, filter);
+    fill_sessions(sessions);
+    const PracticeTotals practice = practice_totals(db);
+    if (session_choice_->count() == 0 && practice.texts == 0) {
+        empty_text_->setText(QLatin1String(kProgressGettingStarted));
+        pages_->setCurrentWidget(empty_text_);
+        return;
+    }
+    pages_->setCurrentIndex(1);
+    show_rates(sessions, practice);
+    show_session();
+    show_seconds();
+    show_misses();
+}
+
+void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
+    filling_ = true;
+    const qint64 chosen = session_choice_->currentData().toLongLong();
+    session_choice_->clear();
+    // Newest first: the session just played is the one to look at.
+    QStringList names;
+    names.reserve(sessions.size());
+    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it)
+        names << QStringLiteral("%1  %2, %3 contacts")
+                     .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
+                     .arg(it->contacts);
+    session_choice_->addItems(names);
+    for (qsizetype i = 0; i < sessions.size(); ++i)
+        session_choice_->setItemData(int(i), sessions[sessions.size() - 1 - i].id);
+    const int again = session_choice_->findData(chosen);
+    session_choice_->setCurrentIndex(again >= 0 ? again : 0);
+    filling_ = false;
+}
+
+void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
+                                const PracticeTotals& practice) {
+    QChart* chart = cleared(rate_view_);
+    QLineSeries* rate = line_series(QStringLiteral("Rate (contacts/hr)"), kBrass);
+    QLineSeries* speed = line_series(QStringLiteral("Speed (wpm)"), kGreen);
+    int most_rate = 0, most_speed = 0;
+    qint64 first = 0, last = 0;
+    for (const SessionPoint& s : sessions) {
+        const qint64 at = s.start.toMSecsSinceEpoch();
+        if (rate->count() == 0) first = at;
+        last = at;
+        rate->append(at, s.rate);
+        speed->append(at, s.speed);
+        most_rate = std::max(most_rate, s.rate);
+        most_speed = std::max(most_speed, s.speed);
+    }
+    chart->addSeries(rate);
+    chart->addSeries(speed);
+    auto* x = new QDateTimeAxis;
+    // A single session still gets a readable span around it.
+    const qint64 day = 24LL * 3600 * 1000;
+    const qint64 pad = std::max<qint64>((last - first) / 20, 3600 * 1000);
+    x->setRange(QDateTime::fromMSecsSinceEpoch(first - pad),
+                QDateTime::fromMSecsSinceEpoch(last + pad));
+    const qint64 span = last - first + 2 * pad;
+    x->setFormat(span > 3 * day ? QStringLiteral("dd MMM")
+                 : span > day   ? QStringLiteral("dd MMM HH:mm")
+                                : QStringLiteral("HH:mm"));
+    x->setTickCount(span > 3 * day || span <= day ? 5 : 3);
+    x->setTruncateLabels(false);
+    dress(x);
+    chart->addAxis(x, Qt::AlignBottom);
+    rate->attachAxis(x);
+    speed->attachAxis(x);
+    QValueAxis* y = count_axis(QStringLiteral("contacts / hr"), most_rate);
+    chart->addAxis(y, Qt::AlignLeft);
+    rate->attachAxis(y);
+    QValueAxis* wpm = count_axis(QStringLiteral("wpm"), most_speed);
+    wpm->setGridLineVisible(false);
+    chart->addAxis(wpm, Qt::AlignRight);
+    speed->attachAxis(wpm);
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    qint64 contacts = 0;
+    for (const SessionPoint& s : sessions) contacts += s.contacts;
+    summary_->setText(QStringLiteral("%1 sessions, %2 contacts.\nPractice: %3 texts, %4 "
+                                     "characters in %5 minutes.")
+                          .arg(sessions.size())
+                          .arg(contacts)
+                          .arg(practice.texts)
+                          .arg(practice.characters)
+                          .arg(qRound(practice.minutes)));
+}
+
+void ProgressWindow::show_session() {
+    const QList<int> counts =
+        contacts_per_ten_minutes(store_.database(), session_choice_->currentData().toLongLong());
+    QStringList minutes;
+    for (int i = 0; i < counts.size(); ++i) minutes << QString::number(i * 10);
+    bar_chart(ten_minute_view_, QStringLiteral("Contacts"), minutes, counts,
+              QStringLiteral("minutes into the session"), QStringLiteral("contacts"));
+}
+
+void ProgressWindow::show_seconds() {
+    const HistoryFilter filter = current_filter();
+    QStringList labels;
+    QList<int> counts;
+    for (const SecondsBucket& b : seconds_per_contact(store_.database(), filter)) {
+        labels << (b.seconds >= (kSecondsBuckets - 1) * kSecondsBucketWidth
+                       ? QStringLiteral("%1+").arg(b.seconds)
+                       : QString::number(b.seconds));
+        counts << b.contacts;
+    }
+    bar_chart(seconds_view_, QStringLiteral("Contacts"), labels, counts,
+              QStringLiteral("seconds from first call to log"), QStringLiteral("contacts"));
+}
+
+void ProgressWindow::show_misses() {
+    const HistoryFilter filter = current_filter();
+    QStringList labels;
+    QList<int> counts;
+    const QList<CharacterMisses> misses = miscopied_characters(store_.database(), filter);
+    for (qsizetype i = 0; i < misses.size() && i < 12; ++i) {
+        // The character, and what it was most often taken for.
+        const CharacterMisses& m = misses[i];
+        labels << (m.as.isEmpty() ? QStringLiteral("%1 left out").arg(m.character)
+                                  : QStringLiteral("%1 as %2").arg(m.character).arg(m.as));
+        counts << m.misses;
+    }
+    if (labels.isEmpty()) {
+        labels << QStringLiteral("none yet");
+        counts << 0;
+    }
+    bar_chart(miss_view_, QStringLiteral("Misses"), labels, counts, QString(),
+              QStringLiteral("times miscopied (most often copied as)"), true);
+
+    queried_calls_->clear();
+    for (const CallQueries& c : most_queried_calls(store_.database(), filter, 10))
+        queried_calls_->addItem(QStringLiteral("%1   %2").arg(c.call, -10).arg(c.queries));
+    if (queried_calls_->count() == 0) queried_calls_->addItem(QStringLiteral("No queries yet"));
+}
+
+bool ProgressWindow::export_to(const QString& folder) {
+    QStringList written;
+    QString error;
+    if (!export_history_csv(store_.database(), folder, &written, &error)) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("The history could not be exported: %1").arg(error),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return false;
+    }
+    QStringList names;
+    for (const QString& f : written) names << QDir::toNativeSeparators(f);
+    QMessageBox box(
+        QMessageBox::Information, windowTitle(),
+        QStringLiteral("The history was written to:\n%1").arg(names.join(QLatin1Char('\n'))),
+        QMessageBox::Ok, this);
+    box.exec();
+    return true;
+}
+
+void ProgressWindow::export_clicked() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Export the history as CSV files into"), QDir::homePath());
+    if (!folder.isEmpty()) export_to(folder);
+}
