@@ -6,6 +6,7 @@
 
 #include "cli/render_command.h"
 #include "cli/self_check.h"
+#include "drills/drills_item.h"
 #include "history/window_recording.h"
 #include "program/close_on_signal.h"
 #include "widgets/start_up_style.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     CWFM->set_robot_window(cwstreamFm);
     // The history and "Progress..." at the end of the Tools menu.
     std::unique_ptr<ProgressHistory> progress = attach_progress(*CWFM);
+    // "Drills..." after it: the drills record into the same history.
+    std::unique_ptr<DrillsItem> drills = attach_drills(*CWFM, progress->store());
 
     CWFM->show();
     // Logging out or shutting down saves the session's settings as a close does.
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
         if (CWFM) CWFM->close_without_boxes();
     });
     const int result = app.exec();
+    drills.reset();    // gives the keyer back before the window goes
     progress.reset();  // ends the session in progress while the window is whole
     delete CWFM;       // runs FormDestroy, which closes the sound device
     return result;

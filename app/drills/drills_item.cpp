@@ -1,4 +1,4 @@
-#include "drills_item.h"
+#include "drills/drills_item.h"
 
 #include <QAction>
 #include <QCursor>
@@ -7,16 +7,16 @@
 #include <QToolTip>
 
 #include "contest/draw_station_call.h"
-#include "drill_queries.h"
-#include "drills_window.h"
+#include "drills/drills_window.h"
+#include "history/drill_queries.h"
 #include "history/history_store.h"
+#include "ui_newmorse.h"
 #include "window/contest_parts.h"
 #include "window/newmorse.h"
-#include "ui_newmorse.h"
 
 namespace {
-const QString kDrillsHint =
-    QStringLiteral("Koch lessons, instant recognition and call signs, drawn to your weak characters");
+const QString kDrillsHint = QStringLiteral(
+    "Koch lessons, instant recognition and call signs, drawn to your weak characters");
 }
 
 void DrillsItem::ViewRelay::show_status(const Text& line) {
@@ -38,6 +38,7 @@ DrillsItem::DrillsItem(TCWFM& window, HistoryStore& store)
       keying_(std::make_unique<DrillKeying>(window.shared_keyer())),
       session_(std::make_unique<DrillSession>(*keying_, window.random_source(), window.clock(),
                                               store, relay_, weights_)) {
+    store.add_drill_tables();
     Ui::TCWFM& ui = *window.form();
     action_ = new QAction(QStringLiteral("Drills..."), &window);
     action_->setObjectName(QStringLiteral("Drills1"));
@@ -45,7 +46,11 @@ DrillsItem::DrillsItem(TCWFM& window, HistoryStore& store)
     action_->setShortcutContext(Qt::WindowShortcut);
     action_->setToolTip(kDrillsHint);
     action_->setStatusTip(kDrillsHint);
-    ui.Tools1->addAction(action_);
+    // Before "Progress...", which ends the menu.
+    QAction* progress = nullptr;
+    for (QAction* a : ui.Tools1->actions())
+        if (a->objectName() == QLatin1String("Progress1")) progress = a;
+    ui.Tools1->insertAction(progress, action_);
     window.addAction(action_);
     connect(action_, &QAction::triggered, this, [this] { open_drills_window(); });
     connect(action_, &QAction::hovered, this, [this, &ui] {
@@ -65,7 +70,9 @@ DrillsItem::~DrillsItem() {
     }
 }
 
-DrillsWindow* DrillsItem::drills_window() const { return drills_window_; }
+DrillsWindow* DrillsItem::drills_window() const {
+    return drills_window_;
+}
 
 void DrillsItem::read_history() {
     if (session_->running()) return;

@@ -1,4 +1,4 @@
-#include "drills_window.h"
+#include "drills/drills_window.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,7 +19,7 @@
 
 #include "drills/koch.h"
 #include "qt_text.h"
-#include "upper_case_edit.h"
+#include "widgets/upper_case_edit.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ W* named(W* widget, const char* object_name, const QString& spoken) {
     return widget;
 }
 
-QSpinBox* spin(QWidget* parent, const char* name, const QString& spoken, int lo, int hi,
-               int value, const QString& suffix = {}) {
+QSpinBox* spin(QWidget* parent, const char* name, const QString& spoken, int lo, int hi, int value,
+               const QString& suffix = {}) {
     auto* box = named(new QSpinBox(parent), name, spoken);
     box->setRange(lo, hi);
     box->setValue(value);
@@ -59,8 +59,8 @@ QString seconds_text(double s) {
 
 }  // namespace
 
-DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights,
-                           DrillsSetup setup, QWidget* parent)
+DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, DrillsSetup setup,
+                           QWidget* parent)
     : QDialog(parent), session_(session), weights_(weights), setup_(std::move(setup)) {
     setObjectName(QStringLiteral("DrillsWindow"));
     setWindowTitle(QStringLiteral("Drills"));
@@ -95,14 +95,15 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights,
     auto* koch = new QWidget(tabs_);
     lesson_ = spin(koch, "Lesson", QStringLiteral("Lesson"), first_koch_lesson, last_koch_lesson,
                    first_koch_lesson);
-    lesson_characters_ = label(koch, "LessonCharacters", QStringLiteral("Characters of the lesson"));
+    lesson_characters_ =
+        label(koch, "LessonCharacters", QStringLiteral("Characters of the lesson"));
     minutes_ = spin(koch, "Minutes", QStringLiteral("Minutes"), 1, 30, 5, QStringLiteral(" min"));
-    start_koch_ = button(koch, "StartKoch", QStringLiteral("&Start lesson"),
-                         QStringLiteral("Start lesson"));
+    start_koch_ =
+        button(koch, "StartKoch", QStringLiteral("&Start lesson"), QStringLiteral("Start lesson"));
     koch_copy_ = named(new QPlainTextEdit(koch), "KochCopy", QStringLiteral("Your copy"));
     koch_copy_->setPlaceholderText(QStringLiteral("Type what you copy, while listening or after."));
-    check_copy_ = button(koch, "CheckCopy", QStringLiteral("Chec&k copy"),
-                         QStringLiteral("Check copy"));
+    check_copy_ =
+        button(koch, "CheckCopy", QStringLiteral("Chec&k copy"), QStringLiteral("Check copy"));
     koch_result_ = label(koch, "KochResult", QStringLiteral("Result of the lesson"));
     auto* koch_form = new QFormLayout;
     koch_form->addRow(QStringLiteral("&Lesson:"), lesson_);
@@ -121,12 +122,11 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights,
     instant_set_ = named(new QComboBox(instant), "InstantSet", QStringLiteral("Characters drawn"));
     instant_set_->addItem(QStringLiteral("The lesson's characters"));
     instant_set_->addItem(QStringLiteral("All characters"));
-    instant_count_ = spin(instant, "InstantCount", QStringLiteral("Characters in a round"), 5, 200,
-                          30);
+    instant_count_ =
+        spin(instant, "InstantCount", QStringLiteral("Characters in a round"), 5, 200, 30);
     start_instant_ = button(instant, "StartInstant", QStringLiteral("&Start round"),
                             QStringLiteral("Start instant recognition"));
-    instant_answer_ = named(new QLineEdit(instant), "InstantAnswer",
-                            QStringLiteral("Your answer"));
+    instant_answer_ = named(new QLineEdit(instant), "InstantAnswer", QStringLiteral("Your answer"));
     instant_answer_->setPlaceholderText(QStringLiteral("Type each character as you hear it."));
     instant_shown_ = label(instant, "InstantShown", QStringLiteral("Character missed"));
     instant_shown_->setAlignment(Qt::AlignCenter);
@@ -151,7 +151,8 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights,
     start_calls_ = button(calls, "StartCalls", QStringLiteral("&Start 50 calls"),
                           QStringLiteral("Start call-sign copying"));
     call_entry_ = named(new QLineEdit(calls), "CallEntry", QStringLiteral("Call heard"));
-    call_entry_->setPlaceholderText(QStringLiteral("Type the call and press Enter; ? or F4 repeats it once."));
+    call_entry_->setPlaceholderText(
+        QStringLiteral("Type the call and press Enter; ? or F4 repeats it once."));
     make_upper_case(call_entry_);
     call_score_ = label(calls, "CallScore", QStringLiteral("Call-sign score"));
     best_scores_ = named(new QListWidget(calls), "BestScores", QStringLiteral("Best scores"));
@@ -166,11 +167,11 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights,
     tabs_->addTab(calls, QStringLiteral("&Call signs"));
 
     // The weakest characters, for every drill.
-    weakest_ = named(new QTreeWidget(this), "WeakestCharacters",
-                     QStringLiteral("Weakest characters"));
+    weakest_ =
+        named(new QTreeWidget(this), "WeakestCharacters", QStringLiteral("Weakest characters"));
     weakest_->setColumnCount(3);
-    weakest_->setHeaderLabels({QStringLiteral("Character"), QStringLiteral("Missed"),
-                               QStringLiteral("Answer time")});
+    weakest_->setHeaderLabels(
+        {QStringLiteral("Character"), QStringLiteral("Missed"), QStringLiteral("Answer time")});
     weakest_->setRootIsDecorated(false);
     weakest_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     weakest_->setMinimumWidth(240);
@@ -179,8 +180,8 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights,
 
     status_ = label(this, "DrillStatus", QStringLiteral("Drill status"));
     stop_ = button(this, "StopDrill", QStringLiteral("S&top"), QStringLiteral("Stop the drill"));
-    auto* close_button = button(this, "CloseDrills", QStringLiteral("&Close"),
-                                QStringLiteral("Close"));
+    auto* close_button =
+        button(this, "CloseDrills", QStringLiteral("&Close"), QStringLiteral("Close"));
 
     auto* side = new QVBoxLayout;
     side->addWidget(weakest_caption);
@@ -269,6 +270,7 @@ void DrillsWindow::show_best_scores() {
 }
 
 void DrillsWindow::start_koch() {
+    tabs_->setCurrentIndex(0);
     koch_copy_->clear();
     koch_result_->clear();
     session_.start_koch(lesson_->value(), minutes_->value(), sound());
@@ -283,9 +285,9 @@ void DrillsWindow::check_copy() {
 void DrillsWindow::start_instant() {
     instant_shown_->clear();
     instant_score_->clear();
-    const std::u16string_view set = instant_set_->currentIndex() == 0
-                                        ? koch_characters(lesson_->value())
-                                        : koch_order;
+    const std::u16string_view set =
+        instant_set_->currentIndex() == 0 ? koch_characters(lesson_->value()) : koch_order;
+    tabs_->setCurrentIndex(1);
     set_running(true);
     instant_answer_->setFocus();
     session_.start_instant(set, instant_count_->value(), sound());
@@ -297,13 +299,13 @@ void DrillsWindow::instant_typed(const QString& text) {
     instant_shown_->clear();
     session_.instant_key(text.back().toUpper().unicode());
     if (const InstantDrill* d = session_.instant())
-        instant_score_->setText(
-            QStringLiteral("%1 of %2 right").arg(d->right()).arg(d->asked()));
+        instant_score_->setText(QStringLiteral("%1 of %2 right").arg(d->right()).arg(d->asked()));
 }
 
 void DrillsWindow::start_calls() {
     call_entry_->clear();
     call_score_->clear();
+    tabs_->setCurrentIndex(2);
     set_running(true);
     call_entry_->setFocus();
     session_.start_calls(setup_.call_pool(), sound());
@@ -335,9 +337,13 @@ void DrillsWindow::stop_drill() {
     show_status(u"Stopped.");
 }
 
-void DrillsWindow::show_status(const Text& line) { status_->setText(to_qstring(line)); }
+void DrillsWindow::show_status(const Text& line) {
+    status_->setText(to_qstring(line));
+}
 
-void DrillsWindow::show_character(char16_t ch) { instant_shown_->setText(QString(QChar(ch))); }
+void DrillsWindow::show_character(char16_t ch) {
+    instant_shown_->setText(QString(QChar(ch)));
+}
 
 void DrillsWindow::answer_wanted() {}
 
@@ -345,14 +351,13 @@ void DrillsWindow::round_over(const DrillRound& round) {
     set_running(false);
     switch (round.kind) {
         case DrillKind::kKoch:
-            koch_result_->setText(
-                round.percent >= koch_pass_percent
-                    ? QStringLiteral("%1 % copied: lesson %2 is open.")
-                          .arg(round.percent)
-                          .arg(round.score)
-                    : QStringLiteral("%1 % copied: %2 % opens the next lesson.")
-                          .arg(round.percent)
-                          .arg(koch_pass_percent));
+            koch_result_->setText(round.percent >= koch_pass_percent
+                                      ? QStringLiteral("%1 % copied: lesson %2 is open.")
+                                            .arg(round.percent)
+                                            .arg(round.score)
+                                      : QStringLiteral("%1 % copied: %2 % opens the next lesson.")
+                                            .arg(round.percent)
+                                            .arg(koch_pass_percent));
             break;
         case DrillKind::kInstant:
             if (const InstantDrill* d = session_.instant())

@@ -22,8 +22,8 @@ class QTreeWidget;
 
 // What the window takes from the main window when a drill starts.
 struct DrillsSetup {
-    std::function<int()> speed;   // the operator's speed, wpm
-    std::function<int()> pitch;   // the operator's pitch, Hz
+    std::function<int()> speed;  // the operator's speed, wpm
+    std::function<int()> pitch;  // the operator's pitch, Hz
     std::function<std::span<const std::u16string_view>()> call_pool;
     // A round starts or is over (or stopped): the contest keeps quiet meanwhile.
     std::function<void(bool running)> running_changed;

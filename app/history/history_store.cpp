@@ -47,6 +47,19 @@ const char* const kVersion2[] = {
     "CREATE INDEX wrong_entries_by_contact ON wrong_entries(contact_id, part, typed, sent)",
 };
 
+// The drills: every answer (what was sent, what was typed, how long it took) and
+// every round, kind 0 Koch, 1 instant recognition, 2 call signs.
+const char* const kVersion3[] = {
+    "CREATE TABLE drill_answers (id INTEGER PRIMARY KEY, at TEXT NOT NULL,"
+    " kind INTEGER NOT NULL, sent TEXT NOT NULL, typed TEXT NOT NULL, seconds REAL NOT NULL,"
+    " wpm INTEGER NOT NULL)",
+    "CREATE TABLE drill_rounds (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+    " ended TEXT NOT NULL, kind INTEGER NOT NULL, lesson INTEGER NOT NULL,"
+    " percent INTEGER NOT NULL, score INTEGER NOT NULL, wpm INTEGER NOT NULL)",
+    "CREATE INDEX drill_rounds_by_kind ON drill_rounds(kind, ended, score)",
+    "CREATE INDEX drill_answers_by_day ON drill_answers(substr(at, 1, 10))",
+};
+
 struct Step {
     const char* const* statements;
     std::size_t count;
@@ -54,8 +67,9 @@ struct Step {
 const Step kSteps[] = {
     {kVersion1, std::size(kVersion1)},
     {kVersion2, std::size(kVersion2)},
+    {kVersion3, std::size(kVersion3)},
 };
-static_assert(std::size(kSteps) == HistoryStore::kSchemaVersion);
+static_assert(std::size(kSteps) == HistoryStore::kDrillsSchemaVersion);
 
 bool exec(QSqlDatabase& db, const QString& sql, QString* error) {
     QSqlQuery q(db);
@@ -263,7 +277,7 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
         !exec(db, QStringLiteral("COMMIT"), error))
         return says_locked(*error) ? Opened::kLocked : Opened::kFailed;
     const int version = user_version(db, error);
-    if (version > kSchemaVersion) {
+    if (version > kDrillsSchemaVersion) {
         *error = QStringLiteral("it was written by a newer Dashwren");
         return Opened::kFailed;
     }

@@ -11,11 +11,15 @@
 #include <QString>
 #include <functional>
 
+#include "drills/drill_records.h"
 #include "history/history_records.h"
 
-class HistoryStore final : public HistorySink {
+class HistoryStore final : public HistorySink, public DrillSink {
   public:
     static constexpr int kSchemaVersion = 2;
+    // The drills' tables come with a step of their own, taken when the drills are
+    // attached (add_drill_tables); a file may be at either version.
+    static constexpr int kDrillsSchemaVersion = 3;
 
     explicit HistoryStore(const QString& path);
     ~HistoryStore() override;
@@ -37,6 +41,12 @@ class HistoryStore final : public HistorySink {
     void contact_logged(const SessionRecord& session, const ContactRecord& contact) override;
     void session_ended(const SessionRecord& session) override;
     void practice_recorded(const PracticeRecord& practice) override;
+    // DrillSink (history_store_drills.cpp). The answers and rounds are kept once
+    // add_drill_tables has brought the file to kDrillsSchemaVersion; false (and
+    // recording stopped, with the reason in notice()) when that failed.
+    bool add_drill_tables();
+    void drill_answer(const DrillAnswer& answer) override;
+    void drill_round(const DrillRound& round) override;
 
   private:
     enum class Opened { kOk, kLocked, kCorrupt, kFailed };
@@ -50,6 +60,7 @@ class HistoryStore final : public HistorySink {
     QString notice_;
     QString set_aside_;
     bool open_ = false;
+    bool drill_tables_ = false;
     qint64 session_id_ = -1;
 };
 

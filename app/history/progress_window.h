@@ -11,6 +11,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
+class DrillProgress;
 class HistoryStore;
 struct HistoryFilter;
 struct PracticeTotals;
@@ -44,6 +46,8 @@ class ProgressWindow : public QDialog {
     QComboBox* session_choice_ = nullptr;
     QPushButton* export_button_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    DrillProgress* drills_ = nullptr;
     QLabel* empty_text_ = nullptr;
     QLabel* summary_ = nullptr;
     QChartView* rate_view_ = nullptr;

@@ -136,6 +136,10 @@ class TCWFM : public QMainWindow, public ContestWindow {
     ContestParts& contest_parts() const;
     const SimulatorState& simulator_state() const { return sim_; }
     const Clock& clock() const { return clock_; }
+    // The keyer and the one random source, for the drills, which play through the
+    // keyer as Send does.
+    Keyer& shared_keyer() { return keyer(); }
+    RandomSource& random_source() { return random_; }
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -7,6 +7,9 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSlider>
@@ -52,10 +55,51 @@ class SoundFileExport : public QObject {
     void save();
     QString ask_for_path();
 
+    // The gaps chosen in the dialog: 0 the spacing choice, 1 Farnsworth, 2 Wordsworth,
+    // and the effective speed they are stretched to. Kept for the next save.
+    void add_gap_choice(QFileDialog& dialog);
+
     TCWFM& window_;
     QAction* item_;
     QString folder_;
+    int gaps_ = 0;
+    int effective_wpm_ = 10;
 };
+
+void SoundFileExport::add_gap_choice(QFileDialog& dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid) return;
+    auto* gaps = new QComboBox(&dialog);
+    gaps->setObjectName(QStringLiteral("SoundFileGaps"));
+    gaps->setAccessibleName(QStringLiteral("Gaps"));
+    gaps->addItems({QStringLiteral("As the spacing box"), QStringLiteral("Farnsworth"),
+                    QStringLiteral("Wordsworth")});
+    gaps->setCurrentIndex(gaps_);
+    auto* effective = new QSpinBox(&dialog);
+    effective->setObjectName(QStringLiteral("SoundFileEffectiveSpeed"));
+    effective->setAccessibleName(QStringLiteral("Heard at"));
+    effective->setRange(PracticeSound::min_wpm, PracticeSound::max_wpm);
+    effective->setSuffix(QStringLiteral(" wpm"));
+    effective->setValue(effective_wpm_);
+    effective->setEnabled(gaps_ != 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(gaps);
+    auto* heard = new QLabel(QStringLiteral("heard at:"), &dialog);
+    heard->setBuddy(effective);
+    row->addWidget(heard);
+    row->addWidget(effective);
+    row->addStretch();
+    auto* caption = new QLabel(QStringLiteral("Gaps:"), &dialog);
+    caption->setBuddy(gaps);
+    const int at = grid->rowCount();
+    grid->addWidget(caption, at, 0);
+    grid->addLayout(row, at, 1, 1, grid->columnCount() - 1);
+    connect(gaps, &QComboBox::currentIndexChanged, &dialog, [this, effective](int index) {
+        gaps_ = index;
+        effective->setEnabled(index != 0);
+    });
+    connect(effective, &QSpinBox::valueChanged, &dialog, [this](int v) { effective_wpm_ = v; });
+}
 
 QString SoundFileExport::ask_for_path() {
     QStringList filters;
@@ -71,6 +115,9 @@ QString SoundFileExport::ask_for_path() {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(suffixes.value(0));
+    // The dialog of Qt's own, which takes the choice of gaps below its file type.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    add_gap_choice(dialog);
     // A name typed without an extension takes the one of the chosen format.
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter)));
@@ -95,6 +142,10 @@ void SoundFileExport::save() {
     sound.pitch_hz = ui.sePitch->value();
     sound.spacing_index = ui.cbSpacing->currentIndex();
     sound.volume = ui.tbVolume->value();
+    if (gaps_ != 0) {
+        sound.stretch = gaps_ == 1 ? StretchKind::kFarnsworth : StretchKind::kWordsworth;
+        sound.effective_wpm = effective_wpm_;
+    }
     ClockSeededRandom random;
     const SaveOutcome outcome = save_practice_sound_file(&window_, path, text, sound, random);
     if (outcome.state == SaveOutcome::failed)

@@ -1,7 +1,8 @@
-#include "progress_drills.h"
+#include "history/progress_drills.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,7 +70,8 @@ DrillProgress::DrillProgress(QWidget* parent) : QWidget(parent) {
     calls_view_ = chart_view(QStringLiteral("Call-sign scores"), this);
     characters_ = new QTableWidget(this);
     characters_->setObjectName(QStringLiteral("CharactersOverTime"));
-    characters_->setAccessibleName(QStringLiteral("Accuracy and answer time of each character by day"));
+    characters_->setAccessibleName(
+        QStringLiteral("Accuracy and answer time of each character by day"));
     characters_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     characters_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     characters_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -1,4 +1,4 @@
-#include "drill_queries.h"
+#include "history/drill_queries.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -27,8 +27,8 @@ QList<DrillPoint> points(const QSqlDatabase& db, int kind, const char* column) {
     q.addBindValue(kind);
     if (!q.exec()) return out;
     while (q.next())
-        out.append({QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs),
-                    q.value(1).toInt()});
+        out.append(
+            {QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs), q.value(1).toInt()});
     return out;
 }
 
