@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -67,13 +68,33 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(store.notice()));
             return 1;
         }
+        // The large file is built without waiting for the disk at each commit, which
+        // would take an hour here; what that wait costs a contact is measured below.
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
         QElapsedTimer t;
         t.start();
         write_sample_history(store, shape);
         const double ms = ms_since(t);
         const long long contacts = 1LL * shape.sessions * shape.contacts_per_session;
-        std::printf("built %d sessions, %lld contacts: %.1f s, %.3f ms per contact committed\n",
-                    shape.sessions, contacts, ms / 1000, ms / std::max(1LL, contacts));
+        std::printf(
+            "built %d sessions, %lld contacts: %.1f s, %.3f ms per contact committed"
+            " (synchronous = NORMAL)\n",
+            shape.sessions, contacts, ms / 1000, ms / std::max(1LL, contacts));
+    }
+    // One contact's commit as the program makes it (synchronous = FULL: the commit
+    // waits for the disk) and without that wait, on a small history of its own.
+    for (const char* mode : {"FULL", "NORMAL"}) {
+        QTemporaryDir small;
+        HistoryStore store(small.filePath(QStringLiteral("history.sqlite")));
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA synchronous = ") + mode);
+        SampleHistory few;
+        few.sessions = 10;
+        few.contacts_per_session = 30;
+        QElapsedTimer t;
+        t.start();
+        write_sample_history(store, few);
+        std::printf("one contact committed, synchronous = %s: %.2f ms\n", mode,
+                    ms_since(t) / (few.sessions * few.contacts_per_session));
     }
     std::printf("file: %.1f MB\n", QFileInfo(path).size() / 1e6);
 

@@ -4,6 +4,7 @@
 // size into memory, and each names the system's reason when reading fails.
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 struct FileBytes {
@@ -12,8 +13,11 @@ struct FileBytes {
     std::string bytes;        // the whole file, when read
     std::string reason;       // the system's words, when it could not be opened or read
     std::uintmax_t size = 0;  // when too big: what it holds, or at least holds
+    bool size_known = true;   // false when read from a pipe or device: it holds more than `size`
 };
 
 // The size of a plain file is known before reading; a pipe or device is read up to
 // one byte past the cap.
 FileBytes read_file_bytes(const std::string& path, std::size_t most_bytes);
+// The same for a stream already open (standard input): read up to one byte past the cap.
+FileBytes read_stream_bytes(std::istream& in, std::size_t most_bytes);

@@ -342,12 +342,17 @@ void SdlWaveOut::close() {
 
 void SdlWaveOut::swap_loop(std::unique_ptr<Loop>& loop) {
     std::lock_guard lock(device_mutex_);
-    // A loop needs the device running; stopping one does not.
-    if (loop && !loop->samples.empty()) ensure_device();
-    const std::uint32_t dev = device_id_.load(std::memory_order_acquire);
+    const std::uint32_t dev = device_id();
     if (dev != 0) SDL_LockAudioDevice(dev);
     loop_.swap(loop);
     if (dev != 0) SDL_UnlockAudioDevice(dev);
+    // A loop needs the device running; stopping one does not. A closed one is opened
+    // only now, so that its first period already holds the loop.
+    if (dev == 0 && loop_ && !loop_->samples.empty() && !ensure_device() && wake_) {
+        // No device for it now: the service thread, which may be sleeping without a
+        // time limit, has to know that a loop waits, to try the device again.
+        SDL_SemPost(wake_);
+    }
     // `loop` now holds the old one, freed by the caller outside the lock.
 }
 

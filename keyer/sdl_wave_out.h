@@ -15,8 +15,11 @@
 // An open SDL device wakes its thread every period even when paused, so once nothing
 // has sounded for a while (ring empty, no buffer out, no loop) the service thread
 // closes the device; the next buffer or loop opens it again, which may delay the
-// first character of a text by the time an open takes, never a later one. The disk
-// driver is left open: reopening it would start its file afresh.
+// first character of a text by the time an open takes, never a later one. The buffer
+// or loop is in place before the device opens, so that the device's first period
+// already plays it: started on an empty ring, the first period would be silence, a
+// whole period (32 ms) before the first character. The disk driver is left open:
+// reopening it would start its file afresh.
 //
 // A device that goes away while open (unplugged, or the disk driver's file failing)
 // is closed; until one can be opened again every buffer counts as played the moment

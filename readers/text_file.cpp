@@ -122,24 +122,30 @@ std::vector<Text> split_text_lines(std::u16string_view text) {
 }
 
 TextLines read_text_lines(const std::string& path, std::size_t most_bytes) {
+    return text_lines_from(read_file_bytes(path, most_bytes), "file \"" + path + "\"", most_bytes);
+}
+
+TextLines text_lines_from(FileBytes file, const std::string& named, std::size_t most_bytes) {
     TextLines result;
-    const std::string named = "\"" + path + "\"";
-    const FileBytes file = read_file_bytes(path, most_bytes);
     switch (file.outcome) {
         case FileBytes::Outcome::kFolder:
-            result.error = "Cannot open file " + named + ". It is a folder, not a file.";
+            result.error = "Cannot open " + named + ". It is a folder, not a file.";
             return result;
         case FileBytes::Outcome::kCannotOpen:
-            result.error = "Cannot open file " + named + ". " +
+            result.error = "Cannot open " + named + ". " +
                            (file.reason.empty() ? "The file could not be opened." : file.reason);
             return result;
         case FileBytes::Outcome::kTooBig:
-            result.error = "Cannot read file " + named + ". It holds " + byte_size_text(file.size) +
+            // A pipe or device is read only to one byte past the limit: all that is
+            // known is that it holds more.
+            result.error = "Cannot read " + named + ". It holds " +
+                           (file.size_known ? byte_size_text(file.size)
+                                            : "more than " + byte_size_text(most_bytes)) +
                            "; text files of more than " + byte_size_text(most_bytes) +
                            " are not read.";
             return result;
         case FileBytes::Outcome::kCannotRead:
-            result.error = "Cannot read file " + named + ". " +
+            result.error = "Cannot read " + named + ". " +
                            (file.reason.empty() ? "The file could not be read." : file.reason);
             return result;
         case FileBytes::Outcome::kRead:

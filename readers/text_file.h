@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keyer/file_bytes.h"
 #include "keyer/text.h"
 
 struct TextLines {
@@ -30,6 +31,10 @@ inline constexpr std::size_t kMostTextBytes = 2u * 1024u * 1024u;
 // A file larger than `most_bytes`, or one that cannot be opened or read, gives an
 // error naming the file and the reason.
 TextLines read_text_lines(const std::string& path, std::size_t most_bytes = kMostTextBytes);
+
+// The lines of bytes read by read_file_bytes or read_stream_bytes; `named` says what
+// they came from in a message ("file \"a.txt\"", "standard input").
+TextLines text_lines_from(FileBytes file, const std::string& named, std::size_t most_bytes);
 
 // The decoding and splitting on bytes already read.
 Text decode_text_bytes(std::string_view bytes);

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "program/program.h"
 #include "widgets/start_up_style.h"
 #include "window/cwstream.h"
 #include "window/newmorse.h"
@@ -87,9 +88,11 @@ int main(int argc, char** argv) {
     boxes.start(20);
     apply_start_up_style(app, QStringLiteral("Auric"));
 
-    auto* window = new TCWFM;
-    auto* robot = new TcwstreamFm(window);
-    window->set_robot_window(robot);
+    ProgramParts parts;
+    parts.history = false;  // a picture records no session
+    Program program = assemble_program(parts);
+    TCWFM* window = program.window.get();
+    TcwstreamFm* robot = program.robot_window;
     window->show();
     settle(from_screen ? 800 : 100);
     if (practice) {
@@ -136,6 +139,6 @@ int main(int argc, char** argv) {
     }
     // Deleting the window releases the sound device; closing it would save the
     // settings and show the closing box, which a picture needs neither of.
-    delete window;
+    program.window.reset();
     return status;
 }

@@ -14,12 +14,15 @@ run_packages=(
 )
 # GoogleTest and Google Benchmark; Xvfb for the window pictures and the install check's
 # X11 plugins; sox and multimon-ng to inspect and decode captured sound; clang and its
-# sanitizer runtimes for fuzzing; the validators of the desktop entry and the metainfo.
+# sanitizer runtimes for fuzzing; the validators of the desktop entry and the metainfo;
+# for bench/first_sound.sh a sound server of its own with a null sink, clicks, and
+# xcwcp as the program to compare with (bench/idle_cpu.sh uses the last two too).
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth sox multimon-ng python3
   clang libclang-rt-14-dev
   desktop-file-utils appstream
+  pulseaudio pulseaudio-utils xdotool libxtst6 xcwcp
 )
 
 list=false

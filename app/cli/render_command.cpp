@@ -1,10 +1,18 @@
 #include "cli/render_command.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "keyer/random_source.h"
@@ -62,6 +70,11 @@ Number whole_number(const std::string& option, const std::string& text) {
     Number v{};
     const char* end = text.data() + text.size();
     const auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (ec == std::errc::result_out_of_range && at == end)
+        throw BadArguments{option + " needs a whole number from " +
+                           std::to_string(std::numeric_limits<Number>::min()) + " to " +
+                           std::to_string(std::numeric_limits<Number>::max()) + "; \"" + text +
+                           "\" is out of range"};
     if (text.empty() || ec != std::errc() || at != end)
         throw BadArguments{option + " needs a whole number, not \"" + text + "\""};
     return v;
@@ -162,6 +175,66 @@ class ProgressLine {
     int shown_ = -1;
 };
 
+// The signal that asked the rendering to stop (Ctrl+C, a hang-up, a terminate), or 0.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void on_stop_signal(int signal) {
+    stop_signal = signal;
+}
+
+// Turns SIGINT, SIGTERM and SIGHUP into a request to stop for as long as it lives, so
+// that the save can cancel and remove its temporary file; the handlers before it
+// come back after it. Without SA_RESTART, a read waiting on a terminal returns too.
+class StopOnSignals {
+  public:
+    StopOnSignals() {
+        stop_signal = 0;
+        struct sigaction action = {};
+        action.sa_handler = on_stop_signal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &action, &before_[i]);
+    }
+    ~StopOnSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &before_[i], nullptr);
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+  private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction before_[std::size(kSignals)] = {};
+};
+
+// What a stop by signal says, and the status a shell expects of it (128 + the signal).
+int stopped(std::ostream& err, const std::string& output) {
+    err << "dashwren: Stopped by "
+        << (stop_signal == SIGINT    ? "SIGINT"
+            : stop_signal == SIGTERM ? "SIGTERM"
+                                     : "SIGHUP")
+        << "; \"" << output << "\" was not written.\n";
+    return 128 + stop_signal;
+}
+
+// Standard input, with the limit and the messages of a file. A closed one (started
+// with "<&-") reads as empty through the stream; the descriptor tells it apart.
+TextLines read_standard_input(std::istream& in) {
+    FileBytes bytes;
+    if (&in == &std::cin && ::fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        bytes.outcome = FileBytes::Outcome::kCannotRead;
+        bytes.reason = std::strerror(errno);
+    } else {
+        std::clearerr(stdin);
+        bytes = read_stream_bytes(in, kMostTextBytes);
+        if (&in == &std::cin && bytes.outcome == FileBytes::Outcome::kRead && std::ferror(stdin)) {
+            bytes.outcome = FileBytes::Outcome::kCannotRead;
+            bytes.bytes.clear();
+        }
+    }
+    return text_lines_from(std::move(bytes), "standard input", kMostTextBytes);
+}
+
 }  // namespace
 
 bool wants_render_command(const std::vector<std::string>& args) {
@@ -184,21 +257,12 @@ int run_render_command(const std::vector<std::string>& args, std::istream& in, s
         return 2;
     }
 
-    TextLines file;
-    if (o.input == "-") {
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            err << "dashwren: Cannot read standard input.\n";
-            return 1;
-        }
-        file.lines = split_text_lines(decode_text_bytes(bytes));
-    } else {
-        file = read_text_lines(o.input);
-        if (!file.ok()) {
-            err << "dashwren: " << file.error << '\n';
-            return 1;
-        }
+    const StopOnSignals stop;
+    const TextLines file = o.input == "-" ? read_standard_input(in) : read_text_lines(o.input);
+    if (stop_signal != 0) return stopped(err, o.output);
+    if (!file.ok()) {
+        err << "dashwren: " << file.error << '\n';
+        return 1;
     }
     const Text text = practice_text(file.lines);
     if (text.empty()) {
@@ -210,12 +274,14 @@ int run_render_command(const std::vector<std::string>& args, std::istream& in, s
     if (o.seed) random.seed(*o.seed);
     PracticeRender render(text, o.sound, random);
     ProgressLine line(err);
-    SaveProgress report;
-    if (progress)
-        report = [&line](std::size_t done, std::size_t total) { return line(done, total); };
+    const SaveProgress report = [&](std::size_t done, std::size_t total) {
+        if (stop_signal != 0) return false;
+        return !progress || line(done, total);
+    };
     const SaveOutcome saved =
         save_sound_file(o.output, *sound_format_for_path(o.output), render, report);
     if (progress) line.end();
+    if (saved.state == SaveOutcome::cancelled) return stopped(err, o.output);
     if (saved.state != SaveOutcome::saved) {
         err << "dashwren: " << saved.error << '\n';
         return 1;

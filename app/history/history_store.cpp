@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimeZone>
 #include <QVariant>
 #include <cmath>
 
@@ -136,9 +137,12 @@ int next_connection_number() {
 }  // namespace
 
 QString history_time(DateTime t) {
-    // The day count is local time; so is the text, without a zone.
+    // The day count is the clock's reading, counted on from 1899-12-30 as if every day
+    // had 24 hours; the text is that reading, without a zone. It is counted in UTC,
+    // where that holds: in the local zone, the offset the zone had in 1899 would come
+    // in (an hour in a German summer, 8 min 50 s all year in India).
     const qint64 ms = std::llround(t * 86400000.0);
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc())
         .addMSecs(ms)
         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
@@ -266,7 +270,10 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
         return Opened::kCorrupt;
     }
     check.finish();
-    exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"), nullptr);
+    // Each commit reaches the disk before the program goes on, so that a power loss
+    // too costs at most the contact in progress. A contact comes every few seconds at
+    // the most, and its commit takes a few milliseconds (the history benchmark).
+    exec(db, QStringLiteral("PRAGMA synchronous = FULL"), nullptr);
     exec(db, QStringLiteral("PRAGMA foreign_keys = ON"), nullptr);
     if (!migrate_history(db, kSchemaVersion, error))
         return says_locked(*error)    ? Opened::kLocked

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QToolTip>
 
-#include "files/app_paths.h"
 #include "history/history_store.h"
 #include "history/progress_window.h"
 #include "history/recorder.h"
@@ -108,8 +107,4 @@ void ProgressHistory::show_notice(const QString& notice) {
     if (auto* panel = window_.findChild<QLabel*>(QStringLiteral("StatusPanel1")))
         panel->setToolTip(notice);
     action_->setToolTip(kProgressHint + QStringLiteral(". ") + notice);
-}
-
-std::unique_ptr<ProgressHistory> attach_progress(TCWFM& window) {
-    return std::make_unique<ProgressHistory>(window, history_file_path());
 }

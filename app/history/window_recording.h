@@ -38,6 +38,3 @@ class ProgressHistory : public QObject {
     QAction* action_ = nullptr;
     QPointer<ProgressWindow> progress_window_;
 };
-
-// The history of the running program, in history_file_path().
-std::unique_ptr<ProgressHistory> attach_progress(TCWFM& window);

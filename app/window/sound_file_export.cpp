@@ -211,6 +211,10 @@ SaveOutcome save_practice_sound_file(QWidget* parent, const QString& path, const
     });
     poll.start(30);
     loop.exec();
+    // The loop also ends when the program is made to close (a signal ends every event
+    // loop): then the save is cancelled, so that its temporary file goes and the
+    // program ends now rather than when the rendering would have.
+    if (!finished.load(std::memory_order_acquire)) cancel.store(true);
     worker.join();
     progress.close();
     return outcome;

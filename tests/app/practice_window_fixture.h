@@ -13,6 +13,7 @@
 #include "app/modal_closer.h"
 #include "app/run_settings_folder.h"
 #include "files/settings_file.h"
+#include "program/program.h"
 #include "window/cwstream.h"
 #include "window/newmorse.h"
 
@@ -52,10 +53,13 @@ class PracticeWindow : public ::testing::Test {
     // are kept in start_up_boxes.
     void open_window() {
         ModalCloser boxes;
-        w = std::make_unique<TCWFM>();
-        robot = new TcwstreamFm(w.get());
-        robot->hide();
-        w->set_robot_window(robot);
+        // The window and its robot text window: no Tools menu items, no history.
+        ProgramParts parts;
+        parts.sound_file_item = false;
+        parts.history = false;
+        Program program = assemble_program(parts);
+        w = std::move(program.window);
+        robot = program.robot_window;
         w->show();
         QApplication::setActiveWindow(w.get());
         pump(30);

@@ -173,18 +173,12 @@ class DialogMeasure {
 
 class DialogContrast : public MainWindowTest {
   protected:
-    // The item main() adds to the window's Tools menu.
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        attach_sound_file_export(*w);
-        history = std::make_unique<ProgressHistory>(
-            *w, settings_folder.filePath(QStringLiteral("history.sqlite")));
+    // The whole program: the Tools menu's items and the history, kept in the test's folder.
+    ProgramParts program_parts() const override {
+        ProgramParts parts;
+        parts.history_path = settings_folder.filePath(QStringLiteral("history.sqlite"));
+        return parts;
     }
-    void TearDown() override {
-        history.reset();
-        MainWindowTest::TearDown();
-    }
-    std::unique_ptr<ProgressHistory> history;
     QAction* save_sound_file_item() {
         for (QAction* item : w->findChildren<QAction*>())
             if (item->text() == kSaveSoundFileCaption) return item;

@@ -44,12 +44,12 @@ class DrillsTest : public window_test::MainWindowTest {
     void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_TRUE(history_folder.isValid());
-        history = std::make_unique<ProgressHistory>(*w, history_path());
-        drills = attach_drills(*w, history->store());
+        recording = std::make_unique<ProgressHistory>(*w, history_path());
+        drills = attach_drills(*w, recording->store());
     }
     void TearDown() override {
         drills.reset();
-        history.reset();
+        recording.reset();
         MainWindowTest::TearDown();
     }
     QString history_path() const {
@@ -91,7 +91,7 @@ class DrillsTest : public window_test::MainWindowTest {
     // held by the running program).
     QList<QStringList> rows(const char* sql) {
         QList<QStringList> result;
-        QSqlQuery q(history->store().database());
+        QSqlQuery q(recording->store().database());
         if (!q.exec(QLatin1String(sql)))
             return {{QStringLiteral("error: ") + q.lastError().text()}};
         while (q.next()) {
@@ -111,7 +111,7 @@ class DrillsTest : public window_test::MainWindowTest {
     }
 
     QTemporaryDir history_folder;
-    std::unique_ptr<ProgressHistory> history;
+    std::unique_ptr<ProgressHistory> recording;
     std::unique_ptr<DrillsItem> drills;
 };
 
@@ -182,11 +182,11 @@ TEST_F(DrillsTest, KochLessonPlayedThroughTheWindowOpensTheNextAndIsRemembered) 
 
     // The lesson reached comes back with the history, in a new run of the program.
     drills.reset();
-    drills = attach_drills(*w, history->store());
+    drills = attach_drills(*w, recording->store());
     open_drills();
     EXPECT_EQ(in_drills<QSpinBox>("Lesson")->value(), 2);
 
-    ProgressWindow* progress = history->open_progress_window();
+    ProgressWindow* progress = recording->open_progress_window();
     pump(20);
     const QList<QPointF> lessons = line(progress, "Koch lessons reached");
     ASSERT_EQ(lessons.size(), 1);
@@ -229,7 +229,7 @@ TEST_F(DrillsTest, InstantRoundPlayedThroughTheWindowTimesEachAnswer) {
               (QList<QStringList>{{"1", "80", "4"}}));
 
     // The Progress window's table of characters over time has K and M for today.
-    ProgressWindow* progress = history->open_progress_window();
+    ProgressWindow* progress = recording->open_progress_window();
     pump(20);
     auto* table = progress->findChild<QTableWidget*>(QStringLiteral("CharactersOverTime"));
     ASSERT_NE(table, nullptr);
@@ -277,7 +277,7 @@ TEST_F(DrillsTest, CallRoundOfFiftyPlayedThroughTheWindowKeepsItsScore) {
     ASSERT_EQ(best->count(), 1);
     EXPECT_TRUE(best->item(0)->text().endsWith(QString::number(expected_score)));
 
-    ProgressWindow* progress = history->open_progress_window();
+    ProgressWindow* progress = recording->open_progress_window();
     pump(20);
     const QList<QPointF> scores = line(progress, "Call-sign scores");
     ASSERT_EQ(scores.size(), 1);
@@ -285,7 +285,7 @@ TEST_F(DrillsTest, CallRoundOfFiftyPlayedThroughTheWindowKeepsItsScore) {
 }
 
 TEST_F(DrillsTest, AHistoryOfFiveForHMakesHAndFiveTheWeakestAndDrawnFarMoreThanE) {
-    HistoryStore& store = history->store();
+    HistoryStore& store = recording->store();
     SessionRecord run;
     run.start = 46000.8;
     run.end = run.start;

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 
 #include "app/history_db.h"
@@ -94,6 +96,40 @@ TEST_F(HistoryStoreTest, RoundTrip) {
                    QStringLiteral("SELECT started, ended, kind, characters, speed FROM practice")),
               (QList<QStringList>{{"2025-12-10T06:00:00.000", "2025-12-10T06:00:30.000",
                                    "Random QSO", "120", "18"}}));
+}
+
+// Times are kept as the clock showed them, in any zone: the tests run again with TZ
+// set to zones whose offset has changed since 1899 (a summer date among them). The day
+// counts are made here from the calendar, not as the program makes them.
+TEST(HistoryTime, ReadsAsTheClockShowedInAnyZone) {
+    using namespace std::chrono;
+    const auto day_count = [](year_month_day date, int h, int m, double s) {
+        const double days = (sys_days(date) - sys_days(1899y / December / 30)).count();
+        return days + (h * 3600 + m * 60 + s) / 86400.0;
+    };
+    struct Case {
+        DateTime t;
+        const char* text;
+    } cases[] = {
+        {day_count(2026y / July / 1, 12, 0, 0), "2026-07-01T12:00:00.000"},
+        {day_count(2026y / January / 15, 12, 0, 0), "2026-01-15T12:00:00.000"},
+        {day_count(2026y / March / 29, 2, 30, 0), "2026-03-29T02:30:00.000"},
+        {day_count(2025y / October / 26, 2, 30, 0), "2025-10-26T02:30:00.000"},
+        {day_count(1999y / December / 31, 23, 59, 59.5), "1999-12-31T23:59:59.500"},
+    };
+    const char* zone = std::getenv("TZ");
+    for (const Case& c : cases)
+        EXPECT_EQ(history_time(c.t), c.text) << "TZ=" << (zone ? zone : "(unset)");
+}
+
+// Each contact's commit waits for the disk, so that a power loss costs no more than
+// the contact in progress.
+TEST_F(HistoryStoreTest, CommitsReachTheDisk) {
+    HistoryStore store(path());
+    ASSERT_TRUE(store.recording()) << store.notice();
+    QSqlQuery q(store.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);  // FULL
 }
 
 TEST_F(HistoryStoreTest, MigratesFromVersionOne) {

@@ -2,7 +2,11 @@
 // with no window and no sound device; its errors, each one line with its exit code.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +167,105 @@ TEST_F(RenderCommand, TheProgramRendersWithoutADisplay) {
     EXPECT_GT(std::filesystem::file_size(ogg), 1000u);
     // And bad arguments come back as exit code 2 from the program too.
     EXPECT_EQ(WEXITSTATUS(std::system((cmd + " --wpm x 2> /dev/null").c_str())), 2);
+}
+
+// Inputs past a limit, and an input that cannot be read, say which and why.
+TEST_F(RenderCommand, InputsPastTheLimitsSayWhatWasWrong) {
+    const std::string wav = path("limits.wav");
+    const std::string in = write("in.txt", "cq");
+    const std::string limit(2 * 1024 * 1024, 'e');
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string stdin_text;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"a speed past what a number holds",
+         {"--render", in, wav, "--wpm", "99999999999999999999"},
+         {},
+         2,
+         "--wpm needs a whole number from -2147483648 to 2147483647; "
+         "\"99999999999999999999\" is out of range"},
+        {"a seed past what a number holds",
+         {"--render", in, wav, "--seed", "4294967296"},
+         {},
+         2,
+         "--seed needs a whole number from 0 to 4294967295; \"4294967296\" is out of range"},
+        {"a device that never ends",
+         {"--render", "/dev/zero", wav},
+         {},
+         1,
+         "Cannot read file \"/dev/zero\". It holds more than 2 MB; text files of more than "
+         "2 MB are not read."},
+        {"standard input one byte past the limit",
+         {"--render", "-", wav},
+         limit + "e",
+         1,
+         "Cannot read standard input. It holds more than 2 MB; text files of more than 2 MB "
+         "are not read."},
+        // At the limit it is read: what stops it then is the length of the sound.
+        {"standard input at the limit", {"--render", "-", wav}, limit, 1, "A WAV file holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(c.args, c.stdin_text), c.code);
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_FALSE(std::filesystem::exists(wav));
+    }
+}
+
+// The program started with standard input closed (as "<&-" does) says it could not read
+// it, rather than that it held no text.
+TEST_F(RenderCommand, AClosedStandardInputIsSaid) {
+    const std::string cmd = "'" + std::string(DW_RUN_DIR) + "/dashwren' --render - '" +
+                            path("closed.wav") + "' <&- 2> '" + path("said.txt") + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1) << cmd;
+    EXPECT_EQ(bytes_of(path("said.txt")),
+              std::string("dashwren: Cannot read standard input. ") + std::strerror(EBADF) + "\n");
+}
+
+// Ctrl+C, a hang-up or a terminate while the sound is written stops the program at
+// once: the temporary file goes, a file of that name from before stays as it was, and
+// the exit status is the shell's for that signal.
+TEST_F(RenderCommand, ASignalStopsTheSaveAndLeavesNoTemporaryFile) {
+    // Some minutes of work at 5 wpm: the signal always comes while it is written.
+    const std::string in = write("long.txt", std::string(200000, 'e'));
+    struct Case {
+        const char* name;
+        int signal;
+    } cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out_file = write("out.flac", "from before");
+        QProcess process;
+        process.start(
+            QStringLiteral(DW_RUN_DIR "/dashwren"),
+            {QStringLiteral("--render"), QString::fromStdString(in),
+             QString::fromStdString(out_file), QStringLiteral("--wpm"), QStringLiteral("5")});
+        ASSERT_TRUE(process.waitForStarted(30000));
+        const auto part = [&] {
+            for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+                if (e.path().extension() == ".part") return true;
+            return false;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!part() && process.state() == QProcess::Running && waited.elapsed() < 60000)
+            QThread::msleep(10);
+        ASSERT_TRUE(part()) << process.readAllStandardError().data();
+        ::kill(static_cast<pid_t>(process.processId()), c.signal);
+        const bool ended = process.waitForFinished(60000);
+        if (!ended) process.kill();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 128 + c.signal);
+        EXPECT_EQ(process.readAllStandardError().toStdString(),
+                  "dashwren: Stopped by " + std::string(c.name) + "; \"" + out_file +
+                      "\" was not written.\n");
+        EXPECT_FALSE(part());
+        EXPECT_EQ(bytes_of(out_file), "from before");
+    }
 }
 
 }  // namespace

@@ -168,6 +168,37 @@ TEST_F(SoundFileWindow, CancelLeavesNoFile) {
     EXPECT_TRUE(left.isEmpty()) << left.join('|').toStdString();
 }
 
+// A signal that closes the program (it saves the settings and ends every event loop)
+// while a save runs cancels the save: its temporary file goes, and the save returns
+// without rendering the rest.
+TEST_F(SoundFileWindow, ClosingBySignalCancelsTheSave) {
+    const QString target = folder.filePath(QStringLiteral("long.flac"));
+    QTimer close_when_writing;
+    QObject::connect(&close_when_writing, &QTimer::timeout, [&] {
+        if (QDir(folder.path())
+                .entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)
+                .isEmpty())
+            return;
+        close_when_writing.stop();
+        w->close_without_boxes();  // what SIGTERM, SIGHUP and SIGINT call
+    });
+    close_when_writing.start(5);
+    FakeRandom random;
+    SaveOutcome outcome;
+    // As in the program, the save runs from the application's event loop, which the
+    // close ends.
+    QTimer::singleShot(0, [&] {
+        // Many minutes of sound at 5 wpm: far longer than the test waits.
+        outcome = save_practice_sound_file(w.get(), target, Text(200000, u'E'),
+                                           PracticeSound{5, 700, 0, 5}, random);
+    });
+    QCoreApplication::exec();
+    EXPECT_EQ(outcome.state, SaveOutcome::cancelled) << outcome.error;
+    // The settings were saved as a close saves them, and nothing else is left.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("morse.cfg")});
+}
+
 TEST_F(SoundFileWindow, AFolderThatCannotBeWrittenGivesTheSystemsReason) {
     memo2->setPlainText(QStringLiteral("tu"));
     const QString locked = folder.filePath(QStringLiteral("locked"));

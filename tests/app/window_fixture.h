@@ -15,6 +15,7 @@
 #include "app/qt_print.h"
 #include "app/run_settings_folder.h"
 #include "files/settings_file.h"
+#include "program/program.h"
 #include "window/cwstream.h"
 #include "window/newmorse.h"
 
@@ -61,10 +62,19 @@ class MainWindowTest : public ::testing::Test {
     void TearDown() override {
         if (w) {
             ModalCloser closer;
+            history.reset();
             w->close();
             w.reset();
         }
         set_settings_folder(run_settings_folder());
+    }
+    // The window and its robot text window; a test that needs the Tools menu's items
+    // or the history asks for them.
+    virtual ProgramParts program_parts() const {
+        ProgramParts parts;
+        parts.sound_file_item = false;
+        parts.history = false;
+        return parts;
     }
     // A fresh window, as the program makes it at start-up, reading the settings
     // an operator saved earlier (call QX0DAH, 20 w.p.m., 700 Hz) from a folder of
@@ -80,10 +90,10 @@ class MainWindowTest : public ::testing::Test {
         // Start-up may warn about a missing settings file or sound device; such a
         // box must not stop the run.
         ModalCloser start_up_boxes;
-        w = std::make_unique<TCWFM>();
-        robot = new TcwstreamFm(w.get());
-        robot->hide();
-        w->set_robot_window(robot);
+        Program program = assemble_program(program_parts());
+        w = std::move(program.window);
+        robot = program.robot_window;
+        history = std::move(program.history);
         w->show();
         QApplication::setActiveWindow(w.get());
         pump(50);
@@ -99,6 +109,7 @@ class MainWindowTest : public ::testing::Test {
     QTemporaryDir settings_folder;
     std::unique_ptr<TCWFM> w;
     TcwstreamFm* robot = nullptr;
+    std::unique_ptr<ProgressHistory> history;  // goes before the window
 };
 
 }  // namespace window_test

@@ -546,28 +546,38 @@ TEST(SdlDevice, ALostDeviceIsTriedAgainAtTheNextBufferAfterAFailedTry) {
 }
 
 TEST(SdlDevice, ALoopWaitingForALostDeviceBringsItBackWithoutABuffer) {
-    const std::string path = temp_capture("loop_retry");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    std::optional<ScopedEnv> file;
-    file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
-    SdlWaveOut out(200, 256, 1500, quick_retry_ms);
-    Reports r;
-    listen(out, r);
-    ASSERT_EQ(out.open([] {}), 0) << out.last_error();
-    const std::vector<std::int16_t> loop = {1000, 2000, -3000, 4000, -5000};
-    out.play_loop(loop);
-    ASSERT_TRUE(wait_until([&] { return out.device_lost() && !out.device_running(); }));
+    // The loop was playing when the device went, or was chosen after it had gone.
+    for (const bool loop_first : {true, false}) {
+        SCOPED_TRACE(loop_first ? "loop playing when lost" : "loop chosen while lost");
+        const std::string path = temp_capture("loop_retry");
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        std::optional<ScopedEnv> file;
+        file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
+        SdlWaveOut out(200, 256, 1500, quick_retry_ms);
+        Reports r;
+        listen(out, r);
+        ASSERT_EQ(out.open([] {}), 0) << out.last_error();
+        const std::vector<std::int16_t> loop = {1000, 2000, -3000, 4000, -5000};
+        if (loop_first) {
+            out.play_loop(loop);
+        } else {
+            const auto buffer = ramp(8000);
+            out.write(buffer.data(), buffer.size());
+        }
+        ASSERT_TRUE(wait_until([&] { return out.device_lost() && !out.device_running(); }));
+        if (!loop_first) out.play_loop(loop);
 
-    file.emplace("SDL_DISKAUDIOFILE", path);
-    ASSERT_TRUE(wait_until([&] { return !out.device_lost() && out.device_running(); }));
-    EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    out.stop_loop();
-    out.close();
-    const auto capture = read_capture(path);
-    EXPECT_TRUE(holds_whole(capture, {1000, 2000, -3000, 4000, -5000, 1000, 2000}))
-        << "the loop plays again";
-    std::filesystem::remove(path);
+        file.emplace("SDL_DISKAUDIOFILE", path);
+        ASSERT_TRUE(wait_until([&] { return !out.device_lost() && out.device_running(); }));
+        EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        out.stop_loop();
+        out.close();
+        const auto capture = read_capture(path);
+        EXPECT_TRUE(holds_whole(capture, {1000, 2000, -3000, 4000, -5000, 1000, 2000}))
+            << "the loop plays again";
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(SdlDevice, ABufferWrittenJustAsTheDeviceIsLostIsReportedDone) {

@@ -1,0 +1,24 @@
+#include "program/program.h"
+
+#include "files/app_paths.h"
+#include "window/cwstream.h"
+#include "window/sound_file_export.h"
+
+Program assemble_program(const ProgramParts& parts) {
+    Program program;
+    program.window = std::make_unique<TCWFM>();
+    TCWFM& window = *program.window;
+    if (parts.sound_file_item) attach_sound_file_export(window);
+    if (parts.robot_window) {
+        // A tool window of the main window: no task-bar button of its own.
+        program.robot_window = new TcwstreamFm(&window);
+        program.robot_window->hide();
+        window.set_robot_window(program.robot_window);
+    }
+    if (parts.history)
+        program.history = std::make_unique<ProgressHistory>(
+            window, parts.history_path.isEmpty() ? history_file_path() : parts.history_path);
+    if (parts.history && parts.drills)
+        program.drills = attach_drills(window, program.history->store());
+    return program;
+}

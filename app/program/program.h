@@ -1,0 +1,38 @@
+#pragma once
+// The program put together: the main window, the robot text window, the Tools menu's
+// items, and the history with its recorder watching the window. main(), the
+// self-check, the screenshot tool and the window tests all make it here, so that
+// each runs the program as it is; one that needs less leaves a part out by name.
+#include <QString>
+#include <memory>
+
+#include "drills/drills_item.h"
+#include "history/window_recording.h"
+#include "window/newmorse.h"
+
+struct ProgramParts {
+    bool robot_window = true;
+    // "Save Practice as Sound File..." in the Tools menu.
+    bool sound_file_item = true;
+    // The history file, the recorder and "Progress..." at the end of the Tools menu.
+    bool history = true;
+    // Where the history is kept; empty for history_file_path().
+    QString history_path;
+    // "Drills..." in the Tools menu, recording into the history (so only with it).
+    bool drills = true;
+};
+
+struct Program {
+    std::unique_ptr<TCWFM> window;
+    // A tool window of the main window, which owns it; hidden until asked for.
+    TcwstreamFm* robot_window = nullptr;
+    // Declared after the window, so that it goes first: it ends the session in
+    // progress while the window is whole.
+    std::unique_ptr<ProgressHistory> history;
+    // After the history, so that it goes before it: it gives the keyer back and
+    // records into the history's store.
+    std::unique_ptr<DrillsItem> drills;
+};
+
+// Creating the main window runs FormCreate; the caller shows it.
+Program assemble_program(const ProgramParts& parts = {});
