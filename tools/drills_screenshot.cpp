@@ -67,11 +67,12 @@ int main(int argc, char** argv) {
     contests.sessions = 12;
     contests.contacts_per_session = 30;
     write_sample_history(history.store(), contests);
+    // The drills attach first: they bring the file their tables.
+    const std::unique_ptr<DrillsItem> item = attach_drills(window, history.store());
     SampleDrills drills;
     drills.first_day = contests.first_day;
     write_sample_drills(history.store(), drills);
 
-    const std::unique_ptr<DrillsItem> item = attach_drills(window, history.store());
     DrillsWindow* drills_window = item->open_drills_window();
     drills_window->resize(820, 500);
     settle(300);
