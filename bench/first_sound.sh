@@ -2,9 +2,11 @@
 # How soon the first sound comes after silence: from a click to the first sample on
 # the sound server's output, for Dashwren beside xcwcp in the same run.
 #
-#   bench/first_sound.sh [BUILD_DIR] [ROUNDS]
+#   bench/first_sound.sh [BUILD_DIR] [ROUNDS] [OTHER_BUILD_DIR]
 #
-# BUILD_DIR defaults to build, ROUNDS to 20. The script starts its own PulseAudio
+# BUILD_DIR defaults to build, ROUNDS to 20. With OTHER_BUILD_DIR, the keyer of that
+# build (another version of the sound layer) takes its turn in the same rounds too,
+# as "other-keyer": a change compared under the same load. The script starts its own PulseAudio
 # server with a null sink (nothing is heard, nothing of the desktop's sound is
 # touched) and its own virtual display, runs both programs on them, and stops all of
 # it at the end. The sink's monitor is recorded throughout (parec).
@@ -28,8 +30,14 @@
 # mostly silence; xcwcp keeps its sound stream open and running all the time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/bench/process_figures.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 rounds=${2:-20}
+other=
+if [[ -n ${3:-} ]]; then
+    other=$(cd "$3" && pwd)/bench/first_sound_keyer
+    [[ -x $other ]] || { echo "first_sound: no $other" >&2; exit 2; }
+fi
 
 # Where each program's controls are, from its window's top left corner.
 dw_start=412,331  # the "QRN" effect button
@@ -48,10 +56,7 @@ need python3 python3
 keyer=$build/bench/first_sound_keyer
 [[ -x $keyer ]] || echo "first_sound: no $keyer (build the first_sound_keyer target): no keyer row" >&2
 
-display=
-for n in $(seq 90 140); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
-done
+display=$(free_display)
 [[ -n $display ]] || { echo "first_sound: no free X display" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -122,6 +127,7 @@ dw_win=$(window_of "$dw" dashwren)
 xdotool windowmove --sync "$dw_win" 0 500
 args=()
 [[ -x $keyer ]] && args+=(dashwren-keyer "run:SDL_AUDIODRIVER=pulseaudio $keyer" -)
+[[ -n $other ]] && args+=(other-keyer "run:SDL_AUDIODRIVER=pulseaudio $other" -)
 args+=(dashwren-click "$(on_screen "$dw_win" $dw_start)" "$(on_screen "$dw_win" $dw_stop)")
 if [[ -n $xc ]]; then
     xc_win=$(window_of "$xc" xcwcp)
@@ -130,11 +136,6 @@ if [[ -n $xc ]]; then
 fi
 sleep 3
 
-cpu_ms() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ s += $1 } END { printf "%.0f", s / 1e6 }'; }
-switches() {
-    cat /proc/"$1"/task/*/status 2> /dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }'
-}
 declare -A t0 c0
 for p in $dw $xc; do t0[$p]=$(cpu_ms "$p"); c0[$p]=$(switches "$p"); done
 start=$(date +%s.%N)

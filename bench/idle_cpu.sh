@@ -14,6 +14,7 @@
 # xdotool are optional (without them only the first phase, Dashwren alone).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/bench/process_figures.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 secs=${2:-30}
 settle=5
@@ -22,10 +23,7 @@ command -v Xvfb > /dev/null || { echo "idle_cpu: Xvfb is not installed" >&2; exi
 [[ -x $build/run/dashwren ]] || { echo "idle_cpu: no $build/run/dashwren; build the dashwren target" >&2; exit 2; }
 
 # A display number nobody uses.
-display=
-for n in $(seq 90 140); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=:$n; break; fi
-done
+display=$(free_display)
 [[ -n $display ]] || { echo "idle_cpu: no free X display" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -55,14 +53,6 @@ if command -v xcwcp > /dev/null; then
 fi
 sleep "$settle"
 
-# CPU time of every live thread in milliseconds (the scheduler's own count, finer
-# than the 10 ms clock ticks of /proc/PID/stat).
-cpu_ms() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ s += $1 } END { printf "%.0f", s / 1e6 }'; }
-# Context switches of every thread: each is a wake-up or a preemption.
-switches() {
-    cat /proc/"$1"/task/*/status 2> /dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }'
-}
 threads() { ls "/proc/$1/task" | wc -l; }
 alive() { [[ -d /proc/$1 ]] || { echo "idle_cpu: a program ended early; see $work/*.log" >&2; cat "$work"/*.log >&2; exit 1; }; }
 

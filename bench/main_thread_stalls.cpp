@@ -7,8 +7,9 @@
 //   main_thread_stalls [--minutes M]
 //
 // Steps: an effect file of M minutes (default 10) of 44.1 kHz stereo is chosen, then
-// one just under the effect size cap, then that one again; a practice text at the
-// size limit is loaded and sent.
+// one just under the effect size cap, then that one again, then one just under the
+// size decoded at once; a county list and a practice text of 2 MB of one-character
+// lines are chosen and loaded; a practice text at the size limit is loaded and sent.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -19,16 +20,20 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "contest/county_lists.h"
+#include "effects/radio_effects.h"
 #include "keyer/wav_file.h"
 #include "keyer/wave_out.h"
 #include "readers/text_file.h"
 #include "ui_newmorse.h"
+#include "widgets/radio_group.h"
 #include "window/newmorse.h"
 #include "window/practice_parts.h"
 #include "window/practice_text_file.h"
@@ -217,6 +222,10 @@ int main(int argc, char** argv) {
     write_wav(qrm, 44100, (static_cast<double>(kMostEffectFileBytes) - 1024) / (44100.0 * 4));
     choose_effect("95 s 44.1 kHz stereo effect (just under the cap) chosen");
     choose_effect("the same effect chosen again (remembered)");
+    // The largest file still decoded at once, on the main thread.
+    write_wav(qrm, 44100,
+              (static_cast<double>(RadioEffects::kDecodeAtOnceBytes) - 1024) / (44100.0 * 4));
+    choose_effect("effect just under the size decoded at once chosen");
     ui.RadioButton4->click();
     effects.attach(real_device);
 
@@ -231,6 +240,28 @@ int main(int argc, char** argv) {
         while (written + line.size() <= static_cast<qint64>(kMostTextBytes))
             written += f.write(line);
     }
+    // The worst text the limits let through: 2 MB of one-character lines, as a county
+    // list (read from the working folder) and as a practice text.
+    const QString one_char_lines = dir.filePath(QStringLiteral("lines.txt"));
+    {
+        QFile f(one_char_lines);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(QByteArray("A\r\n").repeated(static_cast<int>(kMostTextBytes / 3)));
+    }
+    QFile::copy(one_char_lines,
+                dir.filePath(QString::fromLatin1(county_file_name(CountyFile::kTxCounties))));
+    pump(100);
+    meter.reset();
+    QElapsedTimer county;
+    county.start();
+    set_radio_group_index(ui.RadioGroup1, 1);
+    const double county_ms = static_cast<double>(county.elapsed());
+    pump(300);
+    report("county list of 2 MB of one-character lines chosen", meter.worst_ms(), county_ms,
+           QStringLiteral("%1 lines listed").arg(ui.ListBox1->count()));
+    set_radio_group_index(ui.RadioGroup1, 0);
+    pump(300);
+
     window.findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(3);
     Q_EMIT window.findChild<QComboBox*>(QStringLiteral("cbMode"))->activated(3);
     pump(300);
@@ -241,15 +272,26 @@ int main(int argc, char** argv) {
     report("practice text at the 2 MB limit: reading and decoding alone",
            static_cast<double>(t.elapsed()), static_cast<double>(t.elapsed()),
            QStringLiteral("%1 lines").arg(lines));
-    pump(100);
-    meter.reset();
-    t.restart();
-    const bool loaded = load_practice_text(ui.Memo2, text_path, &window);
-    const double load_ms = static_cast<double>(t.elapsed());
-    pump(500);
-    report("practice text at the 2 MB limit loaded", meter.worst_ms(), load_ms,
-           loaded ? QStringLiteral("%1 characters").arg(ui.Memo2->document()->characterCount())
-                  : boxes.last);
+    // Load Practice Text: the longest stall from the call until the box has settled.
+    const auto load_text = [&](const char* step, const QString& path) {
+        pump(100);
+        meter.reset();
+        QElapsedTimer load;
+        load.start();
+        const bool loaded = load_practice_text(ui.Memo2, path, &window);
+        const double load_ms = static_cast<double>(load.elapsed());
+        pump(500);
+        const QTextDocument& doc = *ui.Memo2->document();
+        report(step, meter.worst_ms(), load_ms,
+               loaded ? QStringLiteral("%1 lines, %2 characters")
+                            .arg(doc.blockCount())
+                            .arg(doc.characterCount())
+                      : boxes.last);
+    };
+    load_text("practice text at the 2 MB limit loaded", text_path);
+    load_text("practice text of 2 MB of one-character lines loaded", one_char_lines);
+    load_practice_text(ui.Memo2, text_path, &window);
+    pump(300);
 
     window.timer1().start();
     pump(300);

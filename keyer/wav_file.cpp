@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "keyer/file_bytes.h"
 #include "keyer/text.h"
@@ -205,4 +208,27 @@ EffectSound decode_effect_file(const std::string& path, const std::atomic<bool>*
 
 std::vector<std::int16_t> load_wav_8k_mono(const std::string& path) {
     return decode_effect_file(path).samples;
+}
+
+int wav_header_rate(const std::string& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+    if (!in) return 0;
+    unsigned char h[4096];
+    const std::size_t n = std::fread(h, 1, sizeof h, in.get());
+    const auto word = [&h](std::size_t at) {
+        return static_cast<std::uint32_t>(h[at]) | static_cast<std::uint32_t>(h[at + 1]) << 8 |
+               static_cast<std::uint32_t>(h[at + 2]) << 16 |
+               static_cast<std::uint32_t>(h[at + 3]) << 24;
+    };
+    if (n < 12 || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVE", 4) != 0) return 0;
+    // The chunks one after another, each padded to an even length, up to "fmt ".
+    for (std::size_t at = 12; at + 8 <= n;) {
+        const std::uint32_t size = word(at + 4);
+        if (std::memcmp(h + at, "fmt ", 4) == 0)
+            return size >= 8 && at + 16 <= n ? static_cast<int>(word(at + 12) & 0x7FFFFFFF) : 0;
+        if (size > n) return 0;
+        at += 8 + size + (size & 1);
+    }
+    return 0;
 }

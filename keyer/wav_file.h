@@ -30,6 +30,10 @@ struct EffectSound {
 // the file is decoded, ends the work early with no samples.
 EffectSound decode_effect_file(const std::string& path, const std::atomic<bool>* cancel = nullptr);
 
+// The sample rate a WAV file's header gives, read from its first few kilobytes
+// without decoding anything; 0 when there is no such header there.
+int wav_header_rate(const std::string& path);
+
 // The samples only: a missing, unreadable or broken file gives none.
 std::vector<std::int16_t> load_wav_8k_mono(const std::string& path);
 

@@ -11,6 +11,7 @@
 #include "bridge/contest_window.h"
 #include "qt_text.h"
 #include "ui_newmorse.h"
+#include "widgets/batched_list.h"
 #include "widgets/message_boxes.h"
 #include "widgets/radio_group.h"
 
@@ -88,8 +89,14 @@ void QtContestView::set_international_calls(bool on) {
 }
 
 void QtContestView::set_county_list(const std::vector<Text>& lines) {
-    ui_.ListBox1->clear();
-    for (const Text& line : lines) ui_.ListBox1->addItem(to_qstring(line));
+    const auto count = static_cast<qsizetype>(lines.size());
+    fill_list_in_batches(ui_.ListBox1, count, [lines](qsizetype from, qsizetype n) {
+        QStringList items;
+        items.reserve(n);
+        for (qsizetype i = from; i < from + n; ++i)
+            items << to_qstring(lines[static_cast<std::size_t>(i)]);
+        return items;
+    });
 }
 
 bool QtContestView::practice_switch_on() const {

@@ -1,8 +1,15 @@
 #include "effects/radio_effects.h"
 
+#include "keyer/wav_file.h"
 #include "keyer/wave_out.h"
 
 namespace {
+
+// A readable header at a rate other than the device's: decoding it means resampling.
+bool needs_new_rate(const std::string& path) {
+    const int rate = wav_header_rate(path);
+    return rate != 0 && rate != 8000;
+}
 
 // File size and time of last writing, or nothing when the file is not there.
 bool stamp(const std::string& path, std::uintmax_t& size, std::filesystem::file_time_type& time) {
@@ -49,7 +56,7 @@ void RadioEffects::loop(const std::string& file_name) {
     }
     std::uintmax_t size;
     std::filesystem::file_time_type time;
-    if (stamp(path, size, time) && size > kDecodeAtOnceBytes) {
+    if (stamp(path, size, time) && (size > kDecodeAtOnceBytes || needs_new_rate(path))) {
         // The old loop ends now, as it would for any other sound; the new one
         // starts when it is ready.
         device_->stop_loop();

@@ -39,8 +39,10 @@ class RadioEffects {
     void loop(const std::string& file_name);
     void stop();
 
-    // Files up to this size are decoded at once: the shipped loops are smaller, and
-    // even at a high rate such a file takes a few milliseconds.
+    // Files up to this size are decoded at once when they are already at the device's
+    // rate, as the shipped loops are: then decoding is a copy of a few milliseconds.
+    // A file at another rate goes to the decoder's thread whatever its size, since
+    // changing the rate of a long loop of a low rate takes a good part of a second.
     static constexpr std::uintmax_t kDecodeAtOnceBytes = 256 * 1024;
 
   private:

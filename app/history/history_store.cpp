@@ -129,6 +129,15 @@ double whole_ms(double seconds) {
     return std::round(seconds * 1000.0) / 1000.0;
 }
 
+// The file as a narrow place names it: in full, with the home folder as "~".
+QString short_path(const QString& path) {
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    const QString file = QDir::cleanPath(path);
+    return QDir::toNativeSeparators(home.size() > 1 && file.startsWith(home)
+                                        ? QStringLiteral("~/") + file.mid(home.size())
+                                        : file);
+}
+
 int next_connection_number() {
     static int n = 0;
     return ++n;
@@ -196,12 +205,14 @@ HistoryStore::HistoryStore(const QString& path)
             for (const char* extra : {"-wal", "-shm"})
                 QFile::rename(path_ + QLatin1String(extra), set_aside_ + QLatin1String(extra));
             result = open_file(&error);
-            if (result == Opened::kOk)
+            if (result == Opened::kOk) {
                 notice_ =
                     QStringLiteral(
                         "The history file %1 was damaged; it was kept as %2 and a "
                         "new history started.")
                         .arg(QDir::toNativeSeparators(path_), QDir::toNativeSeparators(set_aside_));
+                brief_notice_ = QStringLiteral("History renewed: %1").arg(short_path(path_));
+            }
         } else {
             set_aside_.clear();
             result = Opened::kFailed;
@@ -219,6 +230,9 @@ HistoryStore::HistoryStore(const QString& path)
                         .arg(file)
                   : QStringLiteral("History is not recorded: %1 could not be opened (%2).")
                         .arg(file, error);
+    brief_notice_ = (result == Opened::kLocked ? QStringLiteral("History in use: %1")
+                                               : QStringLiteral("No history: %1"))
+                        .arg(short_path(path_));
 }
 
 HistoryStore::~HistoryStore() {
@@ -305,6 +319,7 @@ void HistoryStore::fail(const QString& what, const QString& error) {
     open_ = false;
     notice_ = QStringLiteral("History recording stopped: %1 in %2 failed (%3).")
                   .arg(what, QDir::toNativeSeparators(path_), error);
+    brief_notice_ = QStringLiteral("History stopped: %1").arg(short_path(path_));
     // The connection is closed with the store: a caller may still be holding it.
     if (on_trouble) on_trouble(notice_);
 }

@@ -29,6 +29,9 @@ class HistoryStore final : public HistorySink, public DrillSink {
     bool recording() const { return open_; }
     // Empty while all is well; otherwise the one sentence for the operator.
     QString notice() const { return notice_; }
+    // The same in a few words for a narrow place (the status bar): what happened and
+    // the file, the home folder written "~"; the reason is in notice().
+    QString brief_notice() const { return brief_notice_.isEmpty() ? notice_ : brief_notice_; }
     QString path() const { return path_; }
     // Where a corrupt file was moved, or empty.
     QString set_aside_path() const { return set_aside_; }
@@ -58,6 +61,7 @@ class HistoryStore final : public HistorySink, public DrillSink {
     QString path_;
     QString connection_;
     QString notice_;
+    QString brief_notice_;
     QString set_aside_;
     bool open_ = false;
     bool drill_tables_ = false;

@@ -64,8 +64,8 @@ ProgressHistory::ProgressHistory(TCWFM& window, const QString& path)
         if (window_.hints_on()) QToolTip::showText(QCursor::pos(), action_->toolTip(), ui.Tools1);
     });
 
-    store_->on_trouble = [this](const QString& notice) { show_notice(notice); };
-    if (!store_->notice().isEmpty()) show_notice(store_->notice());
+    store_->on_trouble = [this](const QString&) { show_notice(); };
+    if (!store_->notice().isEmpty()) show_notice();
 }
 
 ProgressHistory::~ProgressHistory() {
@@ -101,9 +101,11 @@ ProgressWindow* ProgressHistory::open_progress_window() {
     return progress_window_;
 }
 
-void ProgressHistory::show_notice(const QString& notice) {
-    // Said once, without stopping anything: in the hints panel, and on the item.
-    window_.set_panel_text(1, QStringLiteral("  ") + notice);
+void ProgressHistory::show_notice() {
+    // Said once, without stopping anything: in the hints panel, in brief, and whole
+    // (the system's reason too) in its tool-tip and on the item.
+    const QString notice = store_->notice();
+    window_.set_panel_text(1, QStringLiteral("  ") + store_->brief_notice());
     if (auto* panel = window_.findChild<QLabel*>(QStringLiteral("StatusPanel1")))
         panel->setToolTip(notice);
     action_->setToolTip(kProgressHint + QStringLiteral(". ") + notice);

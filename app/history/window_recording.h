@@ -30,7 +30,7 @@ class ProgressHistory : public QObject {
     void close_session();
 
   private:
-    void show_notice(const QString& notice);
+    void show_notice();
 
     TCWFM& window_;
     std::unique_ptr<HistoryStore> store_;

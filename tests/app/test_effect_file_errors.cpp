@@ -3,6 +3,7 @@
 // decoded away from the window and played once ready, and remembered after that.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <cmath>
 
@@ -119,6 +120,21 @@ TEST_F(EffectFiles, ALargeFileIsDecodedAwayFromTheWindowAndRemembered) {
     select("RadioButton2");
     ASSERT_TRUE(pump_until([&] { return device.loops.size() == 3; }, 20000));
     EXPECT_EQ(device.loops.back().size(), 3u * 8000);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+// A small file at a rate far from the device's is decoded away from the window too:
+// changing the rate of a long loop is the work, not the file's size.
+TEST_F(EffectFiles, ASmallFileAtAnotherRateIsDecodedAwayFromTheWindow) {
+    write("qrm.wav", tone_wav(1000, 120));  // 240 KB: two minutes at 1000 Hz
+    ASSERT_LT(QFileInfo(folder.filePath(QStringLiteral("qrm.wav"))).size(),
+              static_cast<qint64>(RadioEffects::kDecodeAtOnceBytes));
+    ModalCloser boxes;
+    select("RadioButton2");
+    EXPECT_TRUE(device.loops.empty()) << "decoded while the click was handled";
+    EXPECT_EQ(device.loop_stops, 1) << "the old loop ends at the click";
+    ASSERT_TRUE(pump_until([&] { return !device.loops.empty(); }, 20000));
+    EXPECT_EQ(device.loops.back().size(), 120u * 8000);
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 

@@ -1,8 +1,13 @@
 // Every text the status bar's panels can show is read whole at the window's size:
 // the longest ones, with counts and rates of six digits, included. A panel that is
 // too narrow for its text at the window's font size shows it smaller, never cut.
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTemporaryDir>
+
+#include "history/history_store.h"
 
 #include "window_fixture.h"
 
@@ -59,6 +64,55 @@ TEST_F(MainWindowTest, EveryPanelTextIsShownWhole) {
     w->set_panel_text(0, progress("2", "164", "59"));
     w->set_panel_text(0, QStringLiteral(" To START: Use F2 key or click Tune button "));
     EXPECT_EQ(panels[0]->font().pixelSize(), w->font().pixelSize());
+}
+
+// The history's notices in brief, as the store words them for a file where the
+// history usually lives: whole in the hints panel, the file named; the whole notice,
+// with the reason, is in the panel's tip.
+TEST_F(MainWindowTest, HistoryNoticesFitTheHintsPanel) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray old_home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const QString folder = home.filePath(QStringLiteral(".local/share/Dashwren"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/history.sqlite");
+    QStringList notices;
+    {
+        HistoryStore first(path);
+        HistoryStore second(path);  // in use by the first
+        notices << second.brief_notice();
+    }
+    {
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray("SQLite format 3").append(4096, 'x'));
+        damaged.close();
+        HistoryStore store(path);
+        notices << store.brief_notice();
+    }
+    {
+        QFile blocker(folder + QStringLiteral("/taken"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        HistoryStore store(folder + QStringLiteral("/taken/history.sqlite"));
+        notices << store.brief_notice();
+        EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(folder)));
+    }
+    qputenv("HOME", old_home);
+    const auto panels =
+        w->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 3);
+    QLabel* panel = panels[1];
+    for (const QString& notice : notices) {
+        SCOPED_TRACE(notice.toStdString());
+        EXPECT_TRUE(
+            notice.contains(QDir::toNativeSeparators(QStringLiteral("~/.local/share/Dashwren/"))));
+        w->set_panel_text(1, QStringLiteral("  ") + notice);
+        pump(5);
+        EXPECT_EQ(panel->text(), QStringLiteral("  ") + notice);
+        EXPECT_LE(panel->minimumSizeHint().width(), panel->width());
+        EXPECT_GE(panel->font().pixelSize(), 8);
+    }
 }
 
 }  // namespace

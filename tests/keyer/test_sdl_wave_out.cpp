@@ -506,56 +506,72 @@ bool holds_whole(const std::vector<std::int16_t>& capture,
            std::equal(wanted.begin(), wanted.end(), first);
 }
 
+// A layer on the disk driver writing to a full disk, which loses the device at its
+// first period; `file` can then point the driver elsewhere. The capture goes to `path`.
+struct FullDiskDevice {
+    explicit FullDiskDevice(const std::string& name) : path(temp_capture(name)) {
+        file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
+        listen(out, r);
+    }
+    ~FullDiskDevice() { std::filesystem::remove(path); }
+    std::string path;
+    ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
+    std::optional<ScopedEnv> file;
+    SdlWaveOut out{200, 256, 1500, quick_retry_ms};
+    Reports r;
+};
+
 }  // namespace
 
 TEST(SdlDevice, ALostDeviceIsTriedAgainAtTheNextBufferAfterAFailedTry) {
     // Lost on a full disk; then the device cannot be opened at all (a card held by
     // another program), and no new device is ever reported; then it can be opened.
-    const std::string path = temp_capture("retry");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    std::optional<ScopedEnv> file;
-    file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
-    SdlWaveOut out(200, 256, 1500, quick_retry_ms);
-    Reports r;
-    listen(out, r);
+    FullDiskDevice d("retry");
+    SdlWaveOut& out = d.out;
+    Reports& r = d.r;
     ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
     const auto long_buffer = ramp(32000);
     out.write(long_buffer.data(), long_buffer.size());
     ASSERT_TRUE(wait_until([&] { return r.done == 1 && out.device_lost(); }));
     ASSERT_TRUE(wait_until([&] { return !out.device_running(); }));
 
-    file.emplace("SDL_DISKAUDIOFILE", "/nonexistent-dashwren-folder/sound.raw");
+    d.file.emplace("SDL_DISKAUDIOFILE", "/nonexistent-dashwren-folder/sound.raw");
     wait_past_retry();
+    const auto failed_try = std::chrono::steady_clock::now();
     out.write(long_buffer.data(), long_buffer.size());
     EXPECT_TRUE(wait_until([&] { return r.done == 2; })) << "a failed try still ends the buffer";
     EXPECT_TRUE(out.device_lost());
     EXPECT_FALSE(out.device_running());
     EXPECT_EQ(r.seen(), std::vector<bool>{false}) << "a failed try is no second notice";
 
-    file.emplace("SDL_DISKAUDIOFILE", path);
-    wait_past_retry();
+    // The next try waits its interval, even though the device could be had now. (Only
+    // looked at when this write comes soon enough: a slow machine may take longer.)
+    d.file.emplace("SDL_DISKAUDIOFILE", d.path);
+    const auto within_lead = ramp(800, 20000);
+    out.write(within_lead.data(), within_lead.size());
+    if (std::chrono::steady_clock::now() - failed_try < std::chrono::milliseconds(quick_retry_ms)) {
+        EXPECT_TRUE(out.device_lost()) << "tried again before its interval";
+    }
+    ASSERT_TRUE(wait_until([&] { return r.done == 3; }));
+    if (out.device_lost()) wait_past_retry();
+
     const auto short_buffer = ramp(4000, 11);
     out.write(short_buffer.data(), short_buffer.size());
     EXPECT_FALSE(out.device_lost()) << "the device that works again is opened";
     EXPECT_TRUE(out.device_running());
     EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
-    ASSERT_TRUE(wait_until([&] { return r.done == 3; }));
+    ASSERT_TRUE(wait_until([&] { return r.done == 4; }));
     out.close();
-    EXPECT_TRUE(holds_whole(read_capture(path), short_buffer)) << "played whole after the return";
-    std::filesystem::remove(path);
+    EXPECT_TRUE(holds_whole(read_capture(d.path), short_buffer)) << "played whole after the return";
 }
 
 TEST(SdlDevice, ALoopWaitingForALostDeviceBringsItBackWithoutABuffer) {
     // The loop was playing when the device went, or was chosen after it had gone.
     for (const bool loop_first : {true, false}) {
         SCOPED_TRACE(loop_first ? "loop playing when lost" : "loop chosen while lost");
-        const std::string path = temp_capture("loop_retry");
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        std::optional<ScopedEnv> file;
-        file.emplace("SDL_DISKAUDIOFILE", "/dev/full");
-        SdlWaveOut out(200, 256, 1500, quick_retry_ms);
-        Reports r;
-        listen(out, r);
+        FullDiskDevice d("loop_retry");
+        SdlWaveOut& out = d.out;
+        Reports& r = d.r;
         ASSERT_EQ(out.open([] {}), 0) << out.last_error();
         const std::vector<std::int16_t> loop = {1000, 2000, -3000, 4000, -5000};
         if (loop_first) {
@@ -567,16 +583,15 @@ TEST(SdlDevice, ALoopWaitingForALostDeviceBringsItBackWithoutABuffer) {
         ASSERT_TRUE(wait_until([&] { return out.device_lost() && !out.device_running(); }));
         if (!loop_first) out.play_loop(loop);
 
-        file.emplace("SDL_DISKAUDIOFILE", path);
+        d.file.emplace("SDL_DISKAUDIOFILE", d.path);
         ASSERT_TRUE(wait_until([&] { return !out.device_lost() && out.device_running(); }));
         EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         out.stop_loop();
         out.close();
-        const auto capture = read_capture(path);
+        const auto capture = read_capture(d.path);
         EXPECT_TRUE(holds_whole(capture, {1000, 2000, -3000, 4000, -5000, 1000, 2000}))
             << "the loop plays again";
-        std::filesystem::remove(path);
     }
 }
 
