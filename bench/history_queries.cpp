@@ -3,10 +3,17 @@
 // program writes with, one commit per contact, then times opening it and each
 // query behind the Progress window, and the window's whole first showing.
 //
-//   history_queries [--sessions N] [--contacts M] [--runs R]
+//   history_queries [--sessions N] [--contacts M] [--copies C] [--runs R] [--file PATH]
 //
-// Prints milliseconds; query times are the best and the median of R runs.
+// Prints milliseconds; query times are the best and the median of R runs. With
+// --file the history is kept in PATH, and a PATH that is there already is used as it
+// is (a history of a million contacts takes minutes to build). --copies C copies each
+// contact C times over in SQL after building: --contacts 40 --copies 5 makes a million
+// contacts in 5,000 sessions without a million commits. Then the window's
+// longest stalls (a 1 ms timer on the main thread) while it first shows with its
+// charts, while a filter changes, and while Export CSV writes the whole history.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -19,6 +26,7 @@
 #include "history/history_queries.h"
 #include "history/history_store.h"
 #include "history/progress_window.h"
+#include "stall_meter.h"
 #include "tools/fixtures/sample_history.h"
 #include "widgets/start_up_style.h"
 
@@ -47,6 +55,55 @@ int arg_value(const QStringList& args, const QString& name, int fallback) {
     return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
 }
 
+// Each session's contacts, and their wrong entries, `copies` times over, in one
+// transaction: a history of a million contacts without a million commits. The rows
+// of a history the store just made have ids 1 to N, so the copy k of contact i is
+// contact k * N + i.
+void copy_contacts(QSqlDatabase db, int copies) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral(
+        "SELECT (SELECT MAX(id) FROM contacts), (SELECT MAX(id) FROM wrong_entries)"));
+    q.next();
+    const qint64 contacts = q.value(0).toLongLong();
+    const qint64 wrong = q.value(1).toLongLong();
+    q.finish();
+    db.transaction();
+    for (int k = 1; k < copies; ++k) {
+        q.exec(QStringLiteral(
+                   "INSERT INTO contacts (session_id, number, logged, session_seconds, call,"
+                   " exchange, station_wpm, seconds_to_log, call_queries, exchange_queries)"
+                   " SELECT session_id, number + %1, logged, session_seconds, call, exchange,"
+                   " station_wpm, seconds_to_log, call_queries, exchange_queries FROM contacts"
+                   " WHERE id <= %2 ORDER BY id")
+                   .arg(k * 1000)
+                   .arg(contacts));
+        q.exec(QStringLiteral("INSERT INTO wrong_entries (contact_id, part, typed, sent)"
+                              " SELECT contact_id + %1, part, typed, sent FROM wrong_entries"
+                              " WHERE id <= %2 ORDER BY id")
+                   .arg(k * contacts)
+                   .arg(wrong));
+    }
+    q.exec(QStringLiteral("UPDATE sessions SET contacts = contacts * %1").arg(copies));
+    db.commit();
+}
+
+// Runs `step` from the event loop and keeps the loop going until `done`: the
+// longest stall of the main thread, and the time until done.
+void time_stall(const char* name, const std::function<void()>& step,
+                const std::function<bool()>& done) {
+    StallMeter meter;
+    QElapsedTimer t;
+    QTimer::singleShot(0, [&] {
+        meter.reset();
+        t.start();
+        step();
+    });
+    QApplication::processEvents();
+    while (!t.isValid() || !done()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    std::printf("  %-40s longest stall %7.1f ms, done after %8.1f ms\n", name, meter.worst_ms(),
+                ms_since(t));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,11 +115,15 @@ int main(int argc, char** argv) {
     shape.contacts_per_session = arg_value(args, QStringLiteral("--contacts"), 40);
     shape.practice_texts = shape.sessions / 5;
     const int runs = std::max(1, arg_value(args, QStringLiteral("--runs"), 5));
+    const int copies = std::max(1, arg_value(args, QStringLiteral("--copies"), 1));
     apply_start_up_style(app, QStringLiteral("Auric"));
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
-    {
+    const qsizetype file_arg = args.indexOf(QStringLiteral("--file"));
+    const QString path = file_arg >= 0 && file_arg + 1 < args.size()
+                             ? args[file_arg + 1]
+                             : folder.filePath(QStringLiteral("history.sqlite"));
+    if (!QFileInfo::exists(path)) {
         HistoryStore store(path);
         if (!store.recording()) {
             std::fprintf(stderr, "%s\n", qPrintable(store.notice()));
@@ -80,6 +141,12 @@ int main(int argc, char** argv) {
             "built %d sessions, %lld contacts: %.1f s, %.3f ms per contact committed"
             " (synchronous = NORMAL)\n",
             shape.sessions, contacts, ms / 1000, ms / std::max(1LL, contacts));
+        if (copies > 1) {
+            t.restart();
+            copy_contacts(store.database(), copies);
+            std::printf("each contact copied to %d in one transaction: %.1f s\n", copies,
+                        ms_since(t) / 1000);
+        }
     }
     // One contact's commit as the program makes it (synchronous = FULL: the commit
     // waits for the disk) and without that wait, on a small history of its own.
@@ -124,6 +191,22 @@ int main(int argc, char** argv) {
     time_query("most queried calls, all", runs,
                [&] { return most_queried_calls(db, all, 10).size(); });
     time_query("practice totals", runs, [&] { return qsizetype(practice_totals(db).texts); });
+    for (const auto& [name, filter] : {std::pair{"chart totals in slices, all", all},
+                                       {"chart totals in slices, Run + RST", run_rst}}) {
+        ContactTotals totals(filter);
+        double longest = 0;
+        int slices = 0;
+        QElapsedTimer whole;
+        whole.start();
+        for (bool in = false; !in; ++slices) {
+            QElapsedTimer t;
+            t.start();
+            in = totals.gather(db, 30);
+            longest = std::max(longest, ms_since(t));
+        }
+        std::printf("  %-34s %8.1f ms in %d slices, longest %.1f ms\n", name, ms_since(whole),
+                    slices, longest);
+    }
 
     QElapsedTimer shown;
     shown.start();
@@ -143,5 +226,31 @@ int main(int argc, char** argv) {
     std::sort(refreshes.begin(), refreshes.end());
     std::printf("Progress window refresh: %.1f ms best, %.1f ms median\n", refreshes.front(),
                 refreshes[refreshes.size() / 2]);
+    while (!window.charts_ready()) QApplication::processEvents();
+    window.close();
+
+    std::printf("the window's main thread (longest stall; until the charts or files are done):\n");
+    QElapsedTimer idle;
+    time_stall(
+        "window idle for 2 s (the machine's own noise)", [&] { idle.start(); },
+        [&] { return idle.isValid() && idle.elapsed() > 2000; });
+    ProgressWindow fresh(store);
+    fresh.resize(1180, 720);
+    time_stall(
+        "Progress window first shown", [&] { fresh.show(); }, [&] { return fresh.charts_ready(); });
+    auto* mode = fresh.findChild<QComboBox*>(QStringLiteral("ModeFilter"));
+    time_stall(
+        "mode filter: Run (first time)", [&] { mode->setCurrentIndex(1); },
+        [&] { return fresh.charts_ready(); });
+    time_stall(
+        "mode filter: All modes (seen before)", [&] { mode->setCurrentIndex(0); },
+        [&] { return fresh.charts_ready(); });
+    QTemporaryDir out;
+    bool exported = false;
+    BoxCloser boxes;
+    time_stall(
+        "Export CSV, the whole history", [&] { exported = fresh.export_to(out.path()); },
+        [&] { return exported || !boxes.last.isEmpty(); });
+    std::printf("  export: %s\n", qPrintable(boxes.last.section(QLatin1Char('\n'), 0, 0)));
     return picture.isNull() ? 1 : 0;
 }

@@ -32,6 +32,7 @@
 #include "keyer/wav_file.h"
 #include "keyer/wave_out.h"
 #include "readers/text_file.h"
+#include "stall_meter.h"
 #include "ui_newmorse.h"
 #include "widgets/radio_group.h"
 #include "window/newmorse.h"
@@ -39,56 +40,6 @@
 #include "window/practice_text_file.h"
 
 namespace {
-
-// The longest gap between ticks of a 1 ms timer on the main thread.
-class StallMeter {
-  public:
-    StallMeter() {
-        timer_.setInterval(1);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            worst_ = std::max(worst_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    void reset() {
-        last_ = clock_.nsecsElapsed();
-        worst_ = 0;
-    }
-    double worst_ms() const {
-        const qint64 still = clock_.nsecsElapsed() - last_;  // a stall not yet ended
-        return std::max(0.0, static_cast<double>(std::max(worst_, still)) / 1e6 - 1.0);
-    }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 worst_ = 0;
-};
-
-// Closes any message box as soon as it shows, and remembers the last text.
-class BoxCloser {
-  public:
-    BoxCloser() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                    last = box->text();
-                    box->done(QMessageBox::Ok);
-                }
-        });
-        timer_.start();
-    }
-    QString last;
-
-  private:
-    QTimer timer_;
-};
 
 // The window's own device, with a count of the loops it was given.
 class CountingDevice final : public WaveOut {

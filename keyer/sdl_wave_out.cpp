@@ -7,6 +7,16 @@
 #include <cstring>
 #include <thread>
 
+namespace {
+
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
 SdlWaveOut::SdlWaveOut(int lead_ms, int period_frames, int idle_close_ms, int retry_ms)
     : lead_samples_(static_cast<std::size_t>(std::max(0, lead_ms)) * sample_rate / 1000),
       period_frames_(std::clamp(period_frames, 16, 8192)),
@@ -92,6 +102,7 @@ std::uint16_t SdlWaveOut::open_device() {
         if (lower.find("busy") != std::string::npos) return 4;
         return 1;
     }
+    last_sound_ms_.store(now_ms(), std::memory_order_relaxed);
     device_id_.store(dev, std::memory_order_release);
     SDL_PauseAudioDevice(dev, 0);
     return 0;
@@ -208,6 +219,8 @@ void SdlWaveOut::feed(std::int16_t* out, std::size_t frames) {
             if (++l.pos == l.samples.size()) l.pos = 0;
         }
     }
+    if (n > 0 || (loop_ && !loop_->samples.empty()))
+        last_sound_ms_.store(now_ms(), std::memory_order_relaxed);
     if (in_feed_) in_feed_();
     signal_done_if_within_lead(r + n);
 }
@@ -256,9 +269,13 @@ void SdlWaveOut::serve() {
         Uint32 look_in_ms = 0;
         {
             std::lock_guard lock(device_mutex_);
-            if (device_running() && !keep_open_)
-                look_in_ms = static_cast<Uint32>(idle_close_ms_);
-            else if (lost_.load(std::memory_order_acquire) && loop_ && !loop_->samples.empty())
+            if (device_running() && !keep_open_) {
+                // Counted from the last sound: a wake for anything else (a buffer done,
+                // a report of another device) must not put the close off.
+                const std::int64_t left =
+                    last_sound_ms_.load(std::memory_order_relaxed) + idle_close_ms_ - now_ms();
+                look_in_ms = static_cast<Uint32>(std::clamp<std::int64_t>(left, 1, idle_close_ms_));
+            } else if (lost_.load(std::memory_order_acquire) && loop_ && !loop_->samples.empty())
                 look_in_ms = static_cast<Uint32>(retry_.count());
         }
         const bool timed_out = look_in_ms > 0
@@ -290,12 +307,18 @@ void SdlWaveOut::serve() {
         }
         // Nobody reads SDL's queue; the reports the watch has seen are dropped from it.
         if (removed || added) SDL_FlushEvents(SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED);
-        if (timed_out) {
+        // Reports that come more often than the idle time must not keep a silent
+        // device open: its time is looked at whether or not the wait ran out.
+        const bool silent_long_enough =
+            device_running() && !keep_open_ &&
+            now_ms() - last_sound_ms_.load(std::memory_order_relaxed) >= idle_close_ms_;
+        if (timed_out || silent_long_enough) {
             std::lock_guard lock(device_mutex_);
             // Looked at again under the lock: a write may have come in meanwhile.
             if (lost_.load(std::memory_order_acquire)) {
                 if (loop_ && !loop_->samples.empty()) ensure_device();
-            } else if (idle()) {
+            } else if (idle() && now_ms() - last_sound_ms_.load(std::memory_order_relaxed) >=
+                                     idle_close_ms_) {
                 close_device();
             }
         }

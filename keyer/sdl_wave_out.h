@@ -154,6 +154,9 @@ class SdlWaveOut final : public WaveOut {
     std::vector<std::int16_t> ring_;
     std::atomic<std::uint64_t> write_count_{0};  // written by the main thread only
     std::atomic<std::uint64_t> read_count_{0};   // written by the callback only
+    // When the device last played something, or was opened (steady clock, ms): the
+    // idle close counts from here, not from the last time the service thread woke.
+    std::atomic<std::int64_t> last_sound_ms_{0};
     // Where the buffer now out ends in the stream (the write count just after it),
     // recorded when it is written; no_buffer once it has been reported done. The
     // buffer is judged by its own end, never by a write count read earlier, which

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "soundfile/output_file.h"
+
 namespace {
 
 std::string folder_of(const std::string& path) {
@@ -27,7 +29,7 @@ std::string cannot_write(const std::string& path, const std::string& why) {
 }
 
 // A new file beside the target, hidden, with a name no other save uses. Created with
-// the usual permissions (the umask applies), which the finished file keeps.
+// the usual permissions (the umask applies); a file it replaces lends it its own.
 int create_temporary(const std::string& path, std::string& temp_path, int& err) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -65,7 +67,7 @@ std::string too_long_for(SoundFormat format, std::uint64_t samples) {
 }  // namespace
 
 SaveOutcome save_sound_file(const std::string& path, SoundFormat format, PracticeRender& render,
-                            const SaveProgress& progress) {
+                            const SaveProgress& progress, bool replace_read_only) {
     return save_sound_pieces(
         path, format, render.total_samples(),
         [&render](std::vector<std::int16_t>& piece, std::size_t& done, std::size_t& total) {
@@ -74,13 +76,23 @@ SaveOutcome save_sound_file(const std::string& path, SoundFormat format, Practic
             total = render.characters();
             return more;
         },
-        progress);
+        progress, replace_read_only);
 }
 
 SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
                               std::uint64_t total_samples, const SoundPieces& next,
-                              const SaveProgress& progress) {
+                              const SaveProgress& progress, bool replace_read_only) {
     SaveOutcome outcome;
+    const OutputFile out = inspect_output(path);
+    if (!out.error.empty()) {
+        outcome.error = cannot_write(path, out.error);
+        return outcome;
+    }
+    if (out.read_only && !replace_read_only) {
+        outcome.error = read_only_refusal(out, {});
+        outcome.read_only = true;
+        return outcome;
+    }
     if (!sound_format_available(format)) {
         outcome.error = cannot_write(path, std::string("This system cannot write ") +
                                                sound_format_info(format).name + " files.");
@@ -92,7 +104,7 @@ SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
     }
     std::string temp;
     int err = 0;
-    const int fd = create_temporary(path, temp, err);
+    const int fd = create_temporary(out.target, temp, err);
     if (fd < 0) {
         outcome.error = cannot_write(path, std::strerror(err));
         return outcome;
@@ -107,6 +119,7 @@ SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
         return outcome;
     };
 
+    if (!take_over_permissions(fd, out)) return give_up(SaveOutcome::failed, std::strerror(errno));
     std::string why;
     writer = SoundWriter::open(fd, format, why);
     if (!writer) return give_up(SaveOutcome::failed, why);
@@ -127,7 +140,7 @@ SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
         outcome.error = cannot_write(path, std::strerror(close_err));
         return outcome;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (std::rename(temp.c_str(), out.target.c_str()) != 0) {
         const int rename_err = errno;
         ::unlink(temp.c_str());
         outcome.error = cannot_write(path, std::strerror(rename_err));

@@ -26,7 +26,7 @@ namespace {
 const char* const kUsage =
     "Usage: dashwren                 the trainer's window\n"
     "       dashwren --render INPUT OUTPUT [--wpm N] [--pitch HZ]\n"
-    "                [--spacing normal|medium|long] [--volume 0..10] [--seed N]\n"
+    "                [--spacing normal|medium|long] [--volume 0..10] [--seed N] [--force]\n"
     "                [--farnsworth WPM | --wordsworth WPM]\n"
     "       dashwren --self-check    checks that it finds its files and can save its settings\n"
     "       dashwren --help          this text\n"
@@ -46,7 +46,10 @@ const char* const kUsageEnd =
     "                 at WPM (5 up to --wpm); the spacing choice does not count then\n"
     "  --wordsworth WPM  characters and their gaps at --wpm, only the gaps between\n"
     "                 words stretched to WPM (7 up to --wpm)\n"
+    "  --force        replaces an OUTPUT that is read-only\n"
     "Values outside a range are held at the nearer end, as the window's controls do.\n"
+    "An OUTPUT that exists is replaced and keeps its permissions; one that is a\n"
+    "symbolic link has the file it links to replaced.\n"
     "Exit status: 0 saved, 1 input unreadable or output unwritable, 2 bad arguments.\n";
 
 struct BadArguments {
@@ -57,6 +60,7 @@ struct Options {
     std::string input, output;
     PracticeSound sound;
     std::optional<std::uint32_t> seed;
+    bool force = false;
 };
 
 std::string lower(std::string s) {
@@ -103,6 +107,10 @@ Options parse(const std::vector<std::string>& args) {
             throw BadArguments{"unknown option " + name};
         } else {
             operands.push_back(name);  // "-" is an operand: standard input
+            continue;
+        }
+        if (name == "--force" && !value) {
+            o.force = true;
             continue;
         }
         if (name != "--wpm" && name != "--pitch" && name != "--spacing" && name != "--volume" &&
@@ -279,11 +287,12 @@ int run_render_command(const std::vector<std::string>& args, std::istream& in, s
         return !progress || line(done, total);
     };
     const SaveOutcome saved =
-        save_sound_file(o.output, *sound_format_for_path(o.output), render, report);
+        save_sound_file(o.output, *sound_format_for_path(o.output), render, report, o.force);
     if (progress) line.end();
     if (saved.state == SaveOutcome::cancelled) return stopped(err, o.output);
     if (saved.state != SaveOutcome::saved) {
-        err << "dashwren: " << saved.error << '\n';
+        err << "dashwren: " << saved.error
+            << (saved.read_only ? " Give --force to replace it." : "") << '\n';
         return 1;
     }
     return 0;

@@ -6,17 +6,35 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 
 #include <unistd.h>
 
 #include "qt_text.h"
 #include "readers/text_file.h"
 
+namespace {
+
+// No settings line holds a control character; a text file's lines hold at most tabs.
+// Only the three lines that are read count.
+bool holds_control_characters(const std::vector<Text>& lines) {
+    for (std::size_t i = 0; i < lines.size() && i < 3; ++i)
+        for (char16_t c : lines[i])
+            if ((c < 0x20 && c != u'\t') || (c >= 0x7f && c < 0xa0)) return true;
+    return false;
+}
+
+}  // namespace
+
 SettingsLines read_settings_file(const QString& path) {
     SettingsLines lines;
     if (!QFileInfo(path).isFile()) return lines;
     const TextLines file = read_text_lines(path.toStdString());
     if (!file.ok()) return lines;
+    if (holds_control_characters(file.lines)) {
+        lines.not_text = QStringLiteral("it is not a text file (it holds control characters)");
+        return lines;
+    }
     std::optional<Text>* into[] = {&lines.call, &lines.speed, &lines.pitch};
     for (std::size_t i = 0; i < 3 && i < file.lines.size(); ++i) *into[i] = file.lines[i];
     return lines;
@@ -81,7 +99,20 @@ bool write_settings_file(const QString& path, const Text& call, const Text& spee
 
 bool save_settings(const SettingsLocation& where, const Text& call, const Text& speed,
                    const Text& pitch, QString* error) {
-    if (where.make_folder) QDir().mkpath(QFileInfo(where.path).absolutePath());
+    if (where.make_folder) {
+        // The system's reason (a read-only file system, no permission), not the
+        // "no such file" that writing into a folder never made would give.
+        const QString folder = QFileInfo(where.path).absolutePath();
+        std::error_code failed;
+        std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), failed);
+        if (failed) {
+            if (error)
+                *error = QStringLiteral("The folder %1 could not be made: %2")
+                             .arg(QDir::toNativeSeparators(folder),
+                                  QString::fromLocal8Bit(failed.message()));
+            return false;
+        }
+    }
     return write_settings_file(where.path, call, speed, pitch, error, where.rewrite_in_place);
 }
 

@@ -13,9 +13,13 @@ struct SettingsLines {
     std::optional<Text> call;
     std::optional<Text> speed;
     std::optional<Text> pitch;
+    // Set when the three lines read hold control characters (a binary file, or one
+    // overwritten by something else): none of its lines is taken.
+    QString not_text;
 };
 
 // Reads the first three lines; a missing or unreadable file gives none, silently.
+// A file that is not text gives none either, and says so in `not_text`.
 SettingsLines read_settings_file(const QString& path);
 
 // Writes the three lines, each ended by CR LF, to a new file that takes the old

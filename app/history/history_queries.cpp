@@ -1,11 +1,10 @@
 #include "history/history_queries.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 #include <algorithm>
 #include <map>
@@ -54,14 +53,32 @@ QDateTime time_of(const QVariant& v) {
     return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
 }
 
-QString csv_field(const QVariant& v) {
-    QString s = v.toString();
-    if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) ||
-        s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'))) {
-        s.replace(QLatin1String("\""), QLatin1String("\"\""));
-        s = QLatin1Char('"') + s + QLatin1Char('"');
+// Per sent character of the calls: what it was taken for, how often (0: left out).
+using TakenFor = std::map<char16_t, std::map<char16_t, int>>;
+
+void count_misses(const QString& typed, const QString& sent, TakenFor& taken_for) {
+    for (const CharMiss& m : call_misses(to_text(typed), to_text(sent)))
+        if (m.sent != 0) ++taken_for[m.sent][m.typed];
+}
+
+QList<CharacterMisses> misses_from(const TakenFor& taken_for) {
+    QList<CharacterMisses> result;
+    for (const auto& [sent, as] : taken_for) {
+        CharacterMisses c{QChar(sent), 0, QString()};
+        int most = 0;
+        for (const auto& [typed, n] : as) {
+            c.misses += n;
+            if (n > most) {
+                most = n;
+                c.as = typed == 0 ? QString() : QString(QChar(typed));
+            }
+        }
+        result.append(c);
     }
-    return s;
+    std::stable_sort(
+        result.begin(), result.end(),
+        [](const CharacterMisses& a, const CharacterMisses& b) { return a.misses > b.misses; });
+    return result;
 }
 
 }  // namespace
@@ -147,7 +164,6 @@ QList<SecondsBucket> seconds_per_contact(const QSqlDatabase& db, const HistoryFi
 QList<CharacterMisses> miscopied_characters(const QSqlDatabase& db, const HistoryFilter& filter) {
     QVariantList values;
     QSqlQuery q(db);
-    QList<CharacterMisses> result;
     if (!run(q,
              filtered(filter)
                  ? QStringLiteral("SELECT w.typed, w.sent FROM sessions s"
@@ -156,31 +172,11 @@ QList<CharacterMisses> miscopied_characters(const QSqlDatabase& db, const Histor
                        where_sessions(filter, &values) + QStringLiteral(" AND w.part = 'call'")
                  : QStringLiteral("SELECT typed, sent FROM wrong_entries WHERE part = 'call'"),
              values))
-        return result;
+        return {};
     // Per sent character: its misses, and what it was taken for how often.
-    std::map<char16_t, std::map<char16_t, int>> taken_for;
-    while (q.next()) {
-        const Text typed = to_text(q.value(0).toString());
-        const Text sent = to_text(q.value(1).toString());
-        for (const CharMiss& m : call_misses(typed, sent))
-            if (m.sent != 0) ++taken_for[m.sent][m.typed];
-    }
-    for (const auto& [sent, as] : taken_for) {
-        CharacterMisses c{QChar(sent), 0, QString()};
-        int most = 0;
-        for (const auto& [typed, n] : as) {
-            c.misses += n;
-            if (n > most) {
-                most = n;
-                c.as = typed == 0 ? QString() : QString(QChar(typed));
-            }
-        }
-        result.append(c);
-    }
-    std::stable_sort(
-        result.begin(), result.end(),
-        [](const CharacterMisses& a, const CharacterMisses& b) { return a.misses > b.misses; });
-    return result;
+    TakenFor taken_for;
+    while (q.next()) count_misses(q.value(0).toString(), q.value(1).toString(), taken_for);
+    return misses_from(taken_for);
 }
 
 QList<CallQueries> most_queried_calls(const QSqlDatabase& db, const HistoryFilter& filter,
@@ -212,38 +208,105 @@ PracticeTotals practice_totals(const QSqlDatabase& db) {
     return totals;
 }
 
-bool export_history_csv(const QSqlDatabase& db, const QString& folder, QStringList* written,
-                        QString* error) {
-    for (const char* table : {"sessions", "contacts", "wrong_entries", "practice"}) {
-        const QString name = QLatin1String(table);
+// Each slice takes the rows of an id range, read by id alone (NOT INDEXED keeps
+// SQLite from scanning a whole index instead), and the sessions of a filter by
+// their id: the work of a slice is the same however large the history.
+ContactTotals::ContactTotals(const HistoryFilter& filter, qint64 slice_rows)
+    : filter_(filter), slice_rows_(std::max<qint64>(1, slice_rows)) {}
+
+bool ContactTotals::caught_up() const {
+    return contacts_done_ >= contacts_end_ && wrong_done_ >= wrong_end_;
+}
+
+double ContactTotals::fraction() const {
+    const qint64 all = contacts_end_ + wrong_end_;
+    return all <= 0 ? 1.0 : static_cast<double>(contacts_done_ + wrong_done_) / all;
+}
+
+bool ContactTotals::gather(const QSqlDatabase& db, int budget_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    if (caught_up()) {
+        // Rows added since the last look are read too.
         QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(name))) {
-            *error = q.lastError().text();
-            return false;
-        }
-        const QString path = QDir(folder).filePath(name + QStringLiteral(".csv"));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            *error =
-                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-            return false;
-        }
-        const QSqlRecord columns = q.record();
-        QStringList line;
-        for (int i = 0; i < columns.count(); ++i) line << columns.fieldName(i);
-        file.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
-        while (q.next()) {
-            line.clear();
-            for (int i = 0; i < columns.count(); ++i) line << csv_field(q.value(i));
-            file.write(line.join(QLatin1Char(',')).toUtf8() + '\n');
-        }
-        if (!file.commit()) {
-            *error =
-                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-            return false;
-        }
-        if (written) *written << path;
+        if (!run(q,
+                 QStringLiteral("SELECT (SELECT IFNULL(MAX(id), 0) FROM contacts),"
+                                " (SELECT IFNULL(MAX(id), 0) FROM wrong_entries)"),
+                 {}) ||
+            !q.next())
+            return true;
+        contacts_end_ = q.value(0).toLongLong();
+        wrong_end_ = q.value(1).toLongLong();
     }
-    return true;
+    do {
+        if (contacts_done_ < contacts_end_) {
+            const qint64 to = std::min(contacts_end_, contacts_done_ + slice_rows_);
+            read_contacts(db, to);
+            contacts_done_ = to;
+        } else if (wrong_done_ < wrong_end_) {
+            const qint64 to = std::min(wrong_end_, wrong_done_ + slice_rows_);
+            read_wrong_entries(db, to);
+            wrong_done_ = to;
+        }
+    } while (!caught_up() && clock.elapsed() < budget_ms);
+    return caught_up();
+}
+
+void ContactTotals::read_contacts(const QSqlDatabase& db, qint64 to) {
+    QVariantList values;
+    QString sql = QStringLiteral(
+        "SELECT c.seconds_to_log, c.call, c.call_queries + c.exchange_queries"
+        " FROM contacts AS c NOT INDEXED");
+    if (filtered(filter_)) sql += QStringLiteral(" CROSS JOIN sessions s ON s.id = c.session_id");
+    sql += where_sessions(filter_, &values) + QStringLiteral(" AND c.id > ? AND c.id <= ?");
+    values << contacts_done_ << to;
+    // Counted here rather than grouped in SQL, which would sort each slice first.
+    QSqlQuery q(db);
+    if (!run(q, sql, values)) return;
+    while (q.next()) {
+        const double bucket = std::clamp(q.value(0).toDouble() / kSecondsBucketWidth, 0.0,
+                                         double(kSecondsBuckets - 1));
+        ++seconds_[static_cast<std::size_t>(bucket)];
+        if (const int queries = q.value(2).toInt(); queries > 0)
+            queries_[q.value(1).toString()] += queries;
+    }
+}
+
+void ContactTotals::read_wrong_entries(const QSqlDatabase& db, qint64 to) {
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT w.typed, w.sent FROM wrong_entries AS w NOT INDEXED");
+    if (filtered(filter_))
+        sql += QStringLiteral(
+            " CROSS JOIN contacts c ON c.id = w.contact_id"
+            " CROSS JOIN sessions s ON s.id = c.session_id");
+    sql += where_sessions(filter_, &values) +
+           QStringLiteral(" AND w.part = 'call' AND w.id > ? AND w.id <= ?");
+    values << wrong_done_ << to;
+    QSqlQuery q(db);
+    if (run(q, sql, values))
+        while (q.next()) count_misses(q.value(0).toString(), q.value(1).toString(), taken_for_);
+}
+
+QList<SecondsBucket> ContactTotals::seconds() const {
+    QList<SecondsBucket> buckets;
+    for (int i = 0; i < kSecondsBuckets; ++i)
+        buckets.append({i * kSecondsBucketWidth, seconds_[static_cast<std::size_t>(i)]});
+    return buckets;
+}
+
+QList<CharacterMisses> ContactTotals::misses() const {
+    return misses_from(taken_for_);
+}
+
+QList<CallQueries> ContactTotals::most_queried(int limit) const {
+    QList<CallQueries> all;
+    for (auto it = queries_.cbegin(); it != queries_.cend(); ++it)
+        all.append({it.key(), it.value()});
+    const auto first = [](const CallQueries& a, const CallQueries& b) {
+        return a.queries != b.queries ? a.queries > b.queries : a.call < b.call;
+    };
+    const qsizetype n = std::min<qsizetype>(limit, all.size());
+    std::partial_sort(all.begin(), all.begin() + n, all.end(), first);
+    all.resize(n);
+    return all;
 }

@@ -2,10 +2,15 @@
 // The questions the Progress window asks of the history, each one query (and a
 // little arithmetic), so that the window and its benchmark ask the same.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <map>
+
+#include "history/history_export.h"  // the window's Export CSV, beside its charts
 
 // Which sessions a chart takes in: -1 for every mode or contest type.
 struct HistoryFilter {
@@ -56,14 +61,45 @@ struct CallQueries {
 QList<CallQueries> most_queried_calls(const QSqlDatabase& db, const HistoryFilter& filter,
                                       int limit);
 
+// The totals behind the seconds, miscopied-characters and most-queried charts,
+// gathered a slice of rows at a time so that a history of a million contacts never
+// holds the window for long: gather() reads for about the time it is given and says
+// whether every row is in. The history only grows, so totals kept from an earlier
+// look are brought up to date by reading just the rows added since.
+class ContactTotals {
+  public:
+    // Rows (by id) a slice reads at most.
+    static constexpr qint64 kSliceRows = 5000;
+
+    explicit ContactTotals(const HistoryFilter& filter, qint64 slice_rows = kSliceRows);
+
+    bool gather(const QSqlDatabase& db, int budget_ms);
+    // How much of the rows known at the last look is in, from 0 to 1.
+    double fraction() const;
+
+    QList<SecondsBucket> seconds() const;
+    QList<CharacterMisses> misses() const;
+    QList<CallQueries> most_queried(int limit) const;
+
+  private:
+    bool caught_up() const;
+    void read_contacts(const QSqlDatabase& db, qint64 to);
+    void read_wrong_entries(const QSqlDatabase& db, qint64 to);
+
+    HistoryFilter filter_;
+    qint64 slice_rows_;
+    qint64 contacts_done_ = 0;  // the rows up to these ids are counted
+    qint64 wrong_done_ = 0;
+    qint64 contacts_end_ = 0;  // the newest rows at the last look
+    qint64 wrong_end_ = 0;
+    std::array<int, kSecondsBuckets> seconds_{};
+    std::map<char16_t, std::map<char16_t, int>> taken_for_;
+    QHash<QString, int> queries_;
+};
+
 struct PracticeTotals {
     int texts = 0;
     qint64 characters = 0;
     double minutes = 0;
 };
 PracticeTotals practice_totals(const QSqlDatabase& db);
-
-// Each table as NAME.csv in folder (sessions, contacts, wrong_entries, practice);
-// the files written, or false with the reason.
-bool export_history_csv(const QSqlDatabase& db, const QString& folder, QStringList* written,
-                        QString* error);

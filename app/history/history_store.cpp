@@ -9,11 +9,18 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTimeZone>
+#include <QUrl>
 #include <QVariant>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "contest/simulator_state.h"
 #include "qt_text.h"
+#include "soundfile/output_file.h"
 
 namespace {
 
@@ -143,6 +150,35 @@ int next_connection_number() {
     return ++n;
 }
 
+// Anything kept while the file takes no writes is capped: a disk that stays full
+// for days must not fill the memory too.
+constexpr std::size_t kMaxUnsaved = 100000;
+
+// Why an existing history may not be written, or empty when it may. Its permission
+// bits count even for a user who may write anywhere: its owner made it read-only.
+QString unwritable_reason(const QString& path) {
+    const OutputFile file = inspect_output(QFile::encodeName(path).toStdString());
+    if (!file.exists) return {};
+    const QByteArray target = QByteArray::fromStdString(file.target);
+    if (file.read_only) {
+        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != EACCES)
+            return QStringLiteral("cannot be written (%1)").arg(qt_error_string(errno));
+        return QStringLiteral("is read-only");
+    }
+    // Beside the file SQLite keeps its log of the writes in progress.
+    const QByteArray folder =
+        QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0)
+        return QStringLiteral("is in a folder that cannot be written (%1)")
+            .arg(qt_error_string(errno));
+    return {};
+}
+
+QString read_only_uri(const QString& path, bool immutable) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           (immutable ? QStringLiteral("?immutable=1") : QStringLiteral("?mode=ro"));
+}
+
 }  // namespace
 
 QString history_time(DateTime t) {
@@ -193,6 +229,13 @@ bool migrate_history(QSqlDatabase& db, int version, QString* error) {
 
 HistoryStore::HistoryStore(const QString& path)
     : path_(path), connection_(QStringLiteral("history-%1").arg(next_connection_number())) {
+    // Never written at all, rather than a first write that fails or a read-only
+    // file taken for a damaged one.
+    const QString unwritable = unwritable_reason(path_);
+    if (!unwritable.isEmpty()) {
+        open_read_only(unwritable);
+        return;
+    }
     QString error;
     Opened result = open_file(&error);
     if (result == Opened::kCorrupt) {
@@ -240,7 +283,49 @@ HistoryStore::~HistoryStore() {
 }
 
 QSqlDatabase HistoryStore::database() const {
-    return open_ ? QSqlDatabase::database(connection_, false) : QSqlDatabase();
+    return open_ || read_only_ ? QSqlDatabase::database(connection_, false) : QSqlDatabase();
+}
+
+bool HistoryStore::open_read_only(const QString& reason) {
+    QString error;
+    // A log left by a crash is read as SQLite would; where even that needs a write
+    // (no shared memory file beside it), the file is read as nothing else changes it.
+    // Without a log beside it (a clean close leaves none) the file alone is the whole
+    // history, and is read as it is, leaving nothing behind in its folder.
+    const bool log_left = QFileInfo::exists(path_ + QStringLiteral("-wal"));
+    for (const bool immutable : {!log_left, true}) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+            db.setDatabaseName(read_only_uri(path_, immutable));
+            db.setConnectOptions(
+                QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=200"));
+            if (db.open()) {
+                const int version = user_version(db, &error);
+                QSqlQuery q(db);
+                if (version == kSchemaVersion &&
+                    q.exec(QStringLiteral("SELECT COUNT(*) FROM sessions")))
+                    break;
+                if (version >= 0 && version != kSchemaVersion)
+                    error = QStringLiteral("it was written by another version of Dashwren");
+                else if (q.lastError().isValid())
+                    error = q.lastError().text();
+            } else {
+                error = db.lastError().text();
+            }
+        }
+        close_connection();
+        if (immutable) {
+            notice_ = QStringLiteral("History is not recorded: %1 %2, and could not be read (%3).")
+                          .arg(QDir::toNativeSeparators(path_), reason, error);
+            brief_notice_ = QStringLiteral("No history: %1").arg(short_path(path_));
+            return false;
+        }
+    }
+    read_only_ = true;
+    notice_ =
+        QStringLiteral("New sessions are not recorded: %1 %2. Progress shows the history it holds.")
+            .arg(QDir::toNativeSeparators(path_), reason);
+    return true;
 }
 
 HistoryStore::Opened HistoryStore::open_file(QString* error) {
@@ -314,18 +399,66 @@ void HistoryStore::close_connection() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
-void HistoryStore::fail(const QString& what, const QString& error) {
-    if (!open_) return;
-    open_ = false;
-    notice_ = QStringLiteral("History recording stopped: %1 in %2 failed (%3).")
+void HistoryStore::write(const QString& what) {
+    QString error;
+    if (write_pending(&error)) {
+        if (!stalled_) return;
+        stalled_ = false;
+        notice_.clear();
+        brief_notice_.clear();
+        if (on_resumed)
+            on_resumed(QStringLiteral("History recording resumed: %1").arg(short_path(path_)));
+        return;
+    }
+    stall(what, error);
+}
+
+void HistoryStore::stall(const QString& what, const QString& error) {
+    if (stalled_) return;  // said once, when it stopped
+    stalled_ = true;
+    notice_ = QStringLiteral(
+                  "History recording stopped: %1 in %2 failed (%3). It is tried again at the "
+                  "next contact.")
                   .arg(what, QDir::toNativeSeparators(path_), error);
     brief_notice_ = QStringLiteral("History stopped: %1").arg(short_path(path_));
-    // The connection is closed with the store: a caller may still be holding it.
     if (on_trouble) on_trouble(notice_);
 }
 
-void HistoryStore::session_started(const SessionRecord& s) {
-    if (!open_) return;
+// Everything not yet in the file, in one transaction: the sessions' rows, their
+// contacts, their totals and ends, and the practice.
+bool HistoryStore::write_pending(QString* error) {
+    QSqlDatabase db = database();
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    std::vector<qint64*> made;  // rows given an id in this transaction
+    bool ok = true;
+    for (OpenSession& s : sessions_) {
+        if (ok && s.id < 0) {
+            ok = insert_session(s, error);
+            if (ok) made.push_back(&s.id);
+        }
+        for (const ContactRecord& c : s.unsaved)
+            if (ok) ok = insert_contact(s, c, error);
+        if (ok) ok = update_session(s, error);
+    }
+    for (const PracticeRecord& p : unsaved_practice_)
+        if (ok) ok = insert_practice(p, error);
+    if (ok && db.commit()) {
+        std::erase_if(sessions_, [](const OpenSession& s) { return s.ended; });
+        for (OpenSession& s : sessions_) s.unsaved.clear();
+        unsaved_practice_.clear();
+        return true;
+    }
+    if (ok) *error = db.lastError().text();
+    db.rollback();
+    for (qint64* id : made) *id = -1;
+    return false;
+}
+
+bool HistoryStore::insert_session(OpenSession& open, QString* error) {
+    const SessionRecord& s = open.record;
     QSqlQuery q(database());
     q.prepare(QStringLiteral(
         "INSERT INTO sessions (started, ended, mode, contest_type, call_pool, my_call, speed,"
@@ -337,11 +470,16 @@ void HistoryStore::session_started(const SessionRecord& s) {
           QVariant(to_qstring(s.my_call)), QVariant(s.speed), QVariant(s.pitch),
           QVariant(s.spacing), QVariant(s.contacts), QVariant(s.final_rate)})
         q.addBindValue(v);
-    if (!q.exec()) return fail(QStringLiteral("starting a session"), q.lastError().text());
-    session_id_ = q.lastInsertId().toLongLong();
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    open.id = q.lastInsertId().toLongLong();
+    return true;
 }
 
-bool HistoryStore::update_session(const SessionRecord& s, QString* error) {
+bool HistoryStore::update_session(const OpenSession& open, QString* error) {
+    const SessionRecord& s = open.record;
     QSqlQuery q(database());
     q.prepare(
         QStringLiteral("UPDATE sessions SET ended = ?, contacts = ?, final_rate = ?, end_reason = ?"
@@ -350,63 +488,53 @@ bool HistoryStore::update_session(const SessionRecord& s, QString* error) {
     q.addBindValue(s.contacts);
     q.addBindValue(s.final_rate);
     q.addBindValue(end_reason_name(s.end_reason));
-    q.addBindValue(session_id_);
+    q.addBindValue(open.id);
     if (q.exec()) return true;
     *error = q.lastError().text();
     return false;
 }
 
-void HistoryStore::contact_logged(const SessionRecord& s, const ContactRecord& c) {
-    if (!open_ || session_id_ < 0) return;
+bool HistoryStore::insert_contact(const OpenSession& open, const ContactRecord& c, QString* error) {
     QSqlDatabase db = database();
-    if (!db.transaction()) return fail(QStringLiteral("logging a contact"), db.lastError().text());
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO contacts (session_id, number, logged, session_seconds, call, exchange,"
         " station_wpm, seconds_to_log, call_queries, exchange_queries)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant& v :
-         {QVariant(session_id_), QVariant(c.number), QVariant(history_time(c.logged)),
-          QVariant(whole_ms((c.logged - s.start) * 86400.0)), QVariant(to_qstring(c.call)),
-          QVariant(to_qstring(c.exchange)), QVariant(c.station_wpm),
+         {QVariant(open.id), QVariant(c.number), QVariant(history_time(c.logged)),
+          QVariant(whole_ms((c.logged - open.record.start) * 86400.0)),
+          QVariant(to_qstring(c.call)), QVariant(to_qstring(c.exchange)), QVariant(c.station_wpm),
           QVariant(whole_ms(c.seconds_to_log)), QVariant(c.call_queries),
           QVariant(c.exchange_queries)})
         q.addBindValue(v);
-    bool ok = q.exec();
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (c.wrong_entries.empty()) return true;
     const qint64 contact_id = q.lastInsertId().toLongLong();
-    QString error = q.lastError().text();
     QSqlQuery e(db);
-    if (ok && !c.wrong_entries.empty()) {
-        ok = e.prepare(QStringLiteral(
-            "INSERT INTO wrong_entries (contact_id, part, typed, sent) VALUES (?, ?, ?, ?)"));
-        if (!ok) error = e.lastError().text();
+    if (!e.prepare(QStringLiteral(
+            "INSERT INTO wrong_entries (contact_id, part, typed, sent) VALUES (?, ?, ?, ?)"))) {
+        *error = e.lastError().text();
+        return false;
     }
     for (const WrongEntry& w : c.wrong_entries) {
-        if (!ok) break;
         e.addBindValue(contact_id);
         e.addBindValue(w.part == EntryPart::kCall ? QStringLiteral("call")
                                                   : QStringLiteral("exchange"));
         e.addBindValue(to_qstring(w.typed));
         e.addBindValue(to_qstring(w.sent));
-        ok = e.exec();
-        if (!ok) error = e.lastError().text();
+        if (!e.exec()) {
+            *error = e.lastError().text();
+            return false;
+        }
     }
-    ok = ok && update_session(s, &error);
-    if (ok && db.commit()) return;
-    if (ok) error = db.lastError().text();
-    db.rollback();
-    fail(QStringLiteral("logging a contact"), error);
+    return true;
 }
 
-void HistoryStore::session_ended(const SessionRecord& s) {
-    if (!open_ || session_id_ < 0) return;
-    QString error;
-    if (!update_session(s, &error)) return fail(QStringLiteral("ending a session"), error);
-    session_id_ = -1;
-}
-
-void HistoryStore::practice_recorded(const PracticeRecord& p) {
-    if (!open_) return;
+bool HistoryStore::insert_practice(const PracticeRecord& p, QString* error) {
     QSqlQuery q(database());
     q.prepare(QStringLiteral(
         "INSERT INTO practice (started, ended, kind, characters, speed) VALUES (?, ?, ?, ?, ?)"));
@@ -415,5 +543,37 @@ void HistoryStore::practice_recorded(const PracticeRecord& p) {
     q.addBindValue(practice_kind_name(p.kind));
     q.addBindValue(p.characters);
     q.addBindValue(p.speed);
-    if (!q.exec()) fail(QStringLiteral("recording practice"), q.lastError().text());
+    if (q.exec()) return true;
+    *error = q.lastError().text();
+    return false;
+}
+
+void HistoryStore::session_started(const SessionRecord& s) {
+    if (!open_) return;
+    // One left open (never ended) is closed as it stands rather than carried on.
+    for (OpenSession& earlier : sessions_) earlier.ended = true;
+    sessions_.push_back({s});
+    write(QStringLiteral("starting a session"));
+}
+
+void HistoryStore::contact_logged(const SessionRecord& s, const ContactRecord& c) {
+    if (!open_ || sessions_.empty() || sessions_.back().ended) return;
+    OpenSession& open = sessions_.back();
+    open.record = s;
+    if (open.unsaved.size() < kMaxUnsaved) open.unsaved.push_back(c);
+    write(QStringLiteral("logging a contact"));
+}
+
+void HistoryStore::session_ended(const SessionRecord& s) {
+    if (!open_ || sessions_.empty() || sessions_.back().ended) return;
+    OpenSession& open = sessions_.back();
+    open.record = s;
+    open.ended = true;
+    write(QStringLiteral("ending a session"));
+}
+
+void HistoryStore::practice_recorded(const PracticeRecord& p) {
+    if (!open_) return;
+    if (unsaved_practice_.size() < kMaxUnsaved) unsaved_practice_.push_back(p);
+    write(QStringLiteral("recording practice"));
 }

@@ -6,10 +6,17 @@
 // A file that cannot be opened, is held by another running copy, or is corrupt
 // never stops the program: the store then records nothing and notice() says why,
 // naming the file. A corrupt file is renamed aside, never deleted, and a new one
-// started in its place.
+// started in its place. A file that may not be written (its permissions, its
+// folder's, a read-only file system) is opened for reading only: the Progress
+// window shows it, and nothing new is recorded.
+//
+// A write that fails (a full disk) stops recording until the next record, which
+// tries again with what could not be written before: nothing is lost while the
+// program runs, and a session's row gets its end once the file takes writes again.
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "drills/drill_records.h"
 #include "history/history_records.h"
@@ -26,7 +33,9 @@ class HistoryStore final : public HistorySink, public DrillSink {
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    bool recording() const { return open_; }
+    bool recording() const { return open_ && !stalled_; }
+    // Opened for reading only: the history is there to see, nothing is recorded.
+    bool read_only() const { return read_only_; }
     // Empty while all is well; otherwise the one sentence for the operator.
     QString notice() const { return notice_; }
     // The same in a few words for a narrow place (the status bar): what happened and
@@ -35,10 +44,13 @@ class HistoryStore final : public HistorySink, public DrillSink {
     QString path() const { return path_; }
     // Where a corrupt file was moved, or empty.
     QString set_aside_path() const { return set_aside_; }
-    // The connection the Progress window reads through (invalid when not recording).
+    // The connection the Progress window reads through (invalid when the file could
+    // not be opened).
     QSqlDatabase database() const;
     // Told once when recording stops after a failed write.
     std::function<void(const QString& notice)> on_trouble;
+    // Told when a later write succeeded and recording goes on.
+    std::function<void(const QString& notice)> on_resumed;
 
     void session_started(const SessionRecord& session) override;
     void contact_logged(const SessionRecord& session, const ContactRecord& contact) override;
@@ -53,10 +65,25 @@ class HistoryStore final : public HistorySink, public DrillSink {
 
   private:
     enum class Opened { kOk, kLocked, kCorrupt, kFailed };
+    // A session with something not yet in the file: the one in progress, and any
+    // that ended while the file took no writes.
+    struct OpenSession {
+        SessionRecord record;
+        qint64 id = -1;  // its row, once written
+        std::vector<ContactRecord> unsaved;
+        bool ended = false;
+    };
     Opened open_file(QString* error);
+    bool open_read_only(const QString& reason);
     void close_connection();
-    bool update_session(const SessionRecord& session, QString* error);
-    void fail(const QString& what, const QString& error);
+    void write(const QString& what);
+    // A write failed: recording stops, said once, until a later write succeeds.
+    void stall(const QString& what, const QString& error);
+    bool write_pending(QString* error);
+    bool insert_session(OpenSession& s, QString* error);
+    bool insert_contact(const OpenSession& s, const ContactRecord& c, QString* error);
+    bool update_session(const OpenSession& s, QString* error);
+    bool insert_practice(const PracticeRecord& p, QString* error);
 
     QString path_;
     QString connection_;
@@ -64,8 +91,11 @@ class HistoryStore final : public HistorySink, public DrillSink {
     QString brief_notice_;
     QString set_aside_;
     bool open_ = false;
+    bool read_only_ = false;
     bool drill_tables_ = false;
-    qint64 session_id_ = -1;
+    bool stalled_ = false;  // a write failed; the next record tries again
+    std::vector<OpenSession> sessions_;
+    std::vector<PracticeRecord> unsaved_practice_;
 };
 
 // Brings the database at db forward to `version`, one step at a time, each step in

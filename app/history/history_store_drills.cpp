@@ -7,12 +7,12 @@
 #include "qt_text.h"
 
 bool HistoryStore::add_drill_tables() {
-    if (!open_) return false;
+    if (!open_ || read_only_) return false;
     if (drill_tables_) return true;
     QSqlDatabase db = database();
     QString error;
     if (!migrate_history(db, kDrillsSchemaVersion, &error)) {
-        fail(QStringLiteral("adding the drills' tables"), error);
+        stall(QStringLiteral("adding the drills' tables"), error);
         return false;
     }
     drill_tables_ = true;
@@ -20,7 +20,7 @@ bool HistoryStore::add_drill_tables() {
 }
 
 void HistoryStore::drill_answer(const DrillAnswer& a) {
-    if (!open_ || !drill_tables_) return;
+    if (!open_ || read_only_ || !drill_tables_) return;
     QSqlQuery q(database());
     q.prepare(
         QStringLiteral("INSERT INTO drill_answers (at, kind, sent, typed, seconds, wpm)"
@@ -29,11 +29,11 @@ void HistoryStore::drill_answer(const DrillAnswer& a) {
                               QVariant(to_qstring(a.sent)), QVariant(to_qstring(a.typed)),
                               QVariant(std::round(a.seconds * 1000) / 1000), QVariant(a.wpm)})
         q.addBindValue(v);
-    if (!q.exec()) fail(QStringLiteral("recording a drill answer"), q.lastError().text());
+    if (!q.exec()) stall(QStringLiteral("recording a drill answer"), q.lastError().text());
 }
 
 void HistoryStore::drill_round(const DrillRound& r) {
-    if (!open_ || !drill_tables_) return;
+    if (!open_ || read_only_ || !drill_tables_) return;
     QSqlQuery q(database());
     q.prepare(QStringLiteral(
         "INSERT INTO drill_rounds (started, ended, kind, lesson, percent, score, wpm)"
@@ -42,5 +42,5 @@ void HistoryStore::drill_round(const DrillRound& r) {
                               QVariant(static_cast<int>(r.kind)), QVariant(r.lesson),
                               QVariant(r.percent), QVariant(r.score), QVariant(r.wpm)})
         q.addBindValue(v);
-    if (!q.exec()) fail(QStringLiteral("recording a drill round"), q.lastError().text());
+    if (!q.exec()) stall(QStringLiteral("recording a drill round"), q.lastError().text());
 }

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,11 +19,16 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSizeGrip>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -38,6 +45,13 @@ const char* const kProgressGettingStarted =
     "miscopy appear as you go.";
 
 namespace {
+
+// Long enough to write thousands of rows, short enough that the window does not stall.
+constexpr int kExportSliceMs = 30;
+// The same for reading the history into the charts.
+constexpr int kGatherSliceMs = 30;
+// Sessions up to which the rate chart marks each with a dot.
+constexpr qsizetype kMostDots = 500;
 
 const char* const kContestNames[] = {"RST and Serial No.",        "TXCounty/Serial No.",
                                      "CACounty/Serial No.",       "TXCounty-State/Serial No.",
@@ -178,6 +192,11 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     tabs_->tabBar()->setAccessibleName(QStringLiteral("Progress pages"));
     tabs_->addTab(charts, QStringLiteral("Con&tests"));
     tabs_->addTab(drills_, QStringLiteral("&Drills"));
+    // Why the history shown is not growing (read-only, or writes failing).
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("HistoryNotice"));
+    notice_->setWordWrap(true);
+    notice_->hide();
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(empty_text_);
@@ -185,6 +204,7 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    layout->addWidget(notice_);
     layout->addWidget(pages_, 1);
 
     const auto on_filter = [this] {
@@ -196,8 +216,13 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
         if (!filling_) show_session();
     });
     connect(export_button_, &QPushButton::clicked, this, &ProgressWindow::export_clicked);
+    gathering_ = new QTimer(this);
+    gathering_->setSingleShot(true);
+    connect(gathering_, &QTimer::timeout, this, &ProgressWindow::gather_totals);
     connect(close_button, &QPushButton::clicked, this, &QDialog::close);
 }
+
+ProgressWindow::~ProgressWindow() = default;
 
 HistoryFilter ProgressWindow::current_filter() const {
     return {mode_filter_->currentData().toInt(), contest_filter_->currentData().toInt()};
@@ -211,6 +236,8 @@ void ProgressWindow::showEvent(QShowEvent* event) {
 void ProgressWindow::refresh() {
     const QSqlDatabase db = store_.database();
     export_button_->setEnabled(db.isValid());
+    notice_->setText(store_.notice());
+    notice_->setVisible(db.isValid() && !store_.notice().isEmpty());
     if (!db.isValid()) {
         empty_text_->setText(store_.notice());
         pages_->setCurrentWidget(empty_text_);
@@ -228,25 +255,58 @@ void ProgressWindow::refresh() {
     pages_->setCurrentIndex(1);
     show_rates(sessions, practice);
     show_session();
-    show_seconds();
-    show_misses();
     drills_->refresh(db);
+    gather_totals();
+}
+
+bool ProgressWindow::charts_ready() const {
+    return !gathering_->isActive();
+}
+
+ContactTotals& ProgressWindow::totals_for(const HistoryFilter& filter) {
+    std::unique_ptr<ContactTotals>& totals = totals_[{filter.mode, filter.contest_type}];
+    if (!totals) totals = std::make_unique<ContactTotals>(filter);
+    return *totals;
+}
+
+void ProgressWindow::gather_totals() {
+    ContactTotals& totals = totals_for(current_filter());
+    const bool all_in = totals.gather(store_.database(), kGatherSliceMs);
+    // Until the rows are all in, the charts keep what they showed and say how far
+    // the reading is; the window stays free between slices.
+    for (QChartView* view : {seconds_view_, miss_view_})
+        view->chart()->setTitle(all_in ? view->objectName()
+                                       : QStringLiteral("%1 (reading the history: %2%)")
+                                             .arg(view->objectName())
+                                             .arg(static_cast<int>(totals.fraction() * 100)));
+    if (!all_in) {
+        gathering_->start();
+        return;
+    }
+    gathering_->stop();
+    show_seconds(totals);
+    show_misses(totals);
 }
 
 void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
     filling_ = true;
     const qint64 chosen = session_choice_->currentData().toLongLong();
-    session_choice_->clear();
-    // Newest first: the session just played is the one to look at.
-    QStringList names;
-    names.reserve(sessions.size());
-    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it)
-        names << QStringLiteral("%1  %2, %3 contacts")
-                     .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
-                     .arg(it->contacts);
-    session_choice_->addItems(names);
-    for (qsizetype i = 0; i < sessions.size(); ++i)
-        session_choice_->setItemData(int(i), sessions[sessions.size() - 1 - i].id);
+    // Newest first: the session just played is the one to look at. The list is made
+    // whole and then given to the box: item by item, the box would measure all its
+    // items again at each one, which thousands of sessions make seconds.
+    auto* model = new QStandardItemModel(0, 1, session_choice_);
+    QList<QStandardItem*> items;
+    items.reserve(sessions.size());
+    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it) {
+        auto* item = new QStandardItem(
+            QStringLiteral("%1  %2, %3 contacts")
+                .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
+                .arg(it->contacts));
+        item->setData(it->id, Qt::UserRole);
+        items << item;
+    }
+    model->insertColumn(0, items);
+    session_choice_->setModel(model);  // the box deletes the model it made before
     const int again = session_choice_->findData(chosen);
     session_choice_->setCurrentIndex(again >= 0 ? again : 0);
     filling_ = false;
@@ -259,14 +319,25 @@ void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
     QLineSeries* speed = line_series(QStringLiteral("Speed (wpm)"), kGreen);
     int most_rate = 0, most_speed = 0;
     qint64 first = 0, last = 0;
+    QList<QPointF> rates, speeds;
+    rates.reserve(sessions.size());
+    speeds.reserve(sessions.size());
     for (const SessionPoint& s : sessions) {
         const qint64 at = s.start.toMSecsSinceEpoch();
-        if (rate->count() == 0) first = at;
+        if (rates.isEmpty()) first = at;
         last = at;
-        rate->append(at, s.rate);
-        speed->append(at, s.speed);
+        rates.append(QPointF(at, s.rate));
+        speeds.append(QPointF(at, s.speed));
         most_rate = std::max(most_rate, s.rate);
         most_speed = std::max(most_speed, s.speed);
+    }
+    // All at once: a point at a time, the chart would redraw at each.
+    rate->replace(rates);
+    speed->replace(speeds);
+    // Thousands of dots make one smear, and take long to draw: the lines alone then.
+    if (sessions.size() > kMostDots) {
+        rate->setPointsVisible(false);
+        speed->setPointsVisible(false);
     }
     chart->addSeries(rate);
     chart->addSeries(speed);
@@ -304,11 +375,10 @@ void ProgressWindow::show_session() {
               QStringLiteral("minutes into the session"), QStringLiteral("contacts"));
 }
 
-void ProgressWindow::show_seconds() {
-    const HistoryFilter filter = current_filter();
+void ProgressWindow::show_seconds(const ContactTotals& totals) {
     QStringList labels;
     QList<int> counts;
-    for (const SecondsBucket& b : seconds_per_contact(store_.database(), filter)) {
+    for (const SecondsBucket& b : totals.seconds()) {
         labels << (b.seconds >= (kSecondsBuckets - 1) * kSecondsBucketWidth
                        ? QStringLiteral("%1+").arg(b.seconds)
                        : QString::number(b.seconds));
@@ -318,11 +388,10 @@ void ProgressWindow::show_seconds() {
               QStringLiteral("seconds from first call to log"), QStringLiteral("contacts"));
 }
 
-void ProgressWindow::show_misses() {
-    const HistoryFilter filter = current_filter();
+void ProgressWindow::show_misses(const ContactTotals& totals) {
     QStringList labels;
     QList<int> counts;
-    const QList<CharacterMisses> misses = miscopied_characters(store_.database(), filter);
+    const QList<CharacterMisses> misses = totals.misses();
     for (qsizetype i = 0; i < misses.size() && i < 12; ++i) {
         // The character, and what it was most often taken for.
         const CharacterMisses& m = misses[i];
@@ -338,23 +407,75 @@ void ProgressWindow::show_misses() {
               QStringLiteral("times miscopied (most often copied as)"), true);
 
     queried_calls_->clear();
-    for (const CallQueries& c : most_queried_calls(store_.database(), filter, 10))
+    for (const CallQueries& c : totals.most_queried(10))
         queried_calls_->addItem(QStringLiteral("%1 %2").arg(c.call, -12).arg(c.queries, 3));
     if (queried_calls_->count() == 0) queried_calls_->addItem(QStringLiteral("No queries yet"));
 }
 
+bool ProgressWindow::confirm_replacing(const QString& folder) {
+    QStringList existing;
+    for (const QString& path : history_csv_files(folder)) {
+        const QFileInfo file(path);
+        if (!file.exists() && !file.isSymLink()) continue;
+        existing << (file.isSymLink()
+                         ? QStringLiteral("%1 (a link to %2)")
+                               .arg(file.fileName(), QDir::toNativeSeparators(file.symLinkTarget()))
+                         : file.fileName());
+    }
+    if (existing.isEmpty()) return true;
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("The folder %1 already holds:\n%2\n\nReplace these files?")
+                        .arg(QDir::toNativeSeparators(folder), existing.join(QLatin1Char('\n'))),
+                    QMessageBox::Yes | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Replace"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool ProgressWindow::export_to(const QString& folder) {
-    QStringList written;
-    QString error;
-    if (!export_history_csv(store_.database(), folder, &written, &error)) {
+    if (!confirm_replacing(folder)) return false;
+    // A slice of rows at a time between the window's events, with the progress shown.
+    HistoryCsvExport job(store_.database(), folder);
+    QPointer<ProgressWindow> alive(this);
+    {
+        QProgressDialog progress(QStringLiteral("Exporting the history..."),
+                                 QStringLiteral("Cancel"), 0, 1000, this);
+        progress.setObjectName(QStringLiteral("ExportProgress"));
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setMinimumDuration(300);
+        QEventLoop loop;
+        QTimer slices;
+        bool in_slice = false;  // setValue may run the events of a modal dialog
+        connect(&slices, &QTimer::timeout, &loop, [&] {
+            if (in_slice) return;
+            const QScopedValueRollback busy(in_slice, true);
+            if (progress.wasCanceled()) job.cancel();
+            if (job.step(kExportSliceMs) != HistoryCsvExport::State::kRunning) {
+                loop.quit();
+                return;
+            }
+            progress.setValue(static_cast<int>(job.fraction() * 1000));
+        });
+        slices.start(0);
+        loop.exec();
+        // The loop also ends when the program quits: nothing half done is kept then.
+        job.cancel();
+    }
+    if (!alive) return false;
+    if (job.state() == HistoryCsvExport::State::kCancelled) return false;
+    if (job.state() != HistoryCsvExport::State::kDone) {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("The history could not be exported: %1").arg(error),
+                        QStringLiteral("The history could not be exported: %1").arg(job.error()),
                         QMessageBox::Ok, this);
         box.exec();
         return false;
     }
     QStringList names;
-    for (const QString& f : written) names << QDir::toNativeSeparators(f);
+    for (const QString& f : job.written()) names << QDir::toNativeSeparators(f);
     QMessageBox box(
         QMessageBox::Information, windowTitle(),
         QStringLiteral("The history was written to:\n%1").arg(names.join(QLatin1Char('\n'))),

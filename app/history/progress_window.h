@@ -3,6 +3,8 @@
 // history, as charts. Non-modal and resizable; it reads the history again each
 // time it is shown and whenever a filter or the chosen session changes.
 #include <QDialog>
+#include <map>
+#include <memory>
 
 class QChart;
 class QChartView;
@@ -13,6 +15,8 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class DrillProgress;
+class QTimer;
+class ContactTotals;
 class HistoryStore;
 struct HistoryFilter;
 struct PracticeTotals;
@@ -23,9 +27,14 @@ class ProgressWindow : public QDialog {
 
   public:
     explicit ProgressWindow(HistoryStore& store, QWidget* parent = nullptr);
+    ~ProgressWindow() override;
 
     void refresh();
-    // Writes the CSV files into folder; the message box says what happened.
+    // False while the charts' totals are still being read, a slice at a time.
+    bool charts_ready() const;
+    // Writes the CSV files into folder, after asking whether files already there
+    // may be replaced, behind a progress dialog with Cancel; a message box says
+    // what happened. True when the files were written.
     bool export_to(const QString& folder);
 
   protected:
@@ -36,9 +45,12 @@ class ProgressWindow : public QDialog {
     void fill_sessions(const QList<SessionPoint>& sessions);
     void show_rates(const QList<SessionPoint>& sessions, const PracticeTotals& practice);
     void show_session();
-    void show_seconds();
-    void show_misses();
+    ContactTotals& totals_for(const HistoryFilter& filter);
+    void gather_totals();
+    void show_seconds(const ContactTotals& totals);
+    void show_misses(const ContactTotals& totals);
     void export_clicked();
+    bool confirm_replacing(const QString& folder);
 
     HistoryStore& store_;
     QComboBox* mode_filter_ = nullptr;
@@ -49,6 +61,7 @@ class ProgressWindow : public QDialog {
     QTabWidget* tabs_ = nullptr;
     DrillProgress* drills_ = nullptr;
     QLabel* empty_text_ = nullptr;
+    QLabel* notice_ = nullptr;
     QLabel* summary_ = nullptr;
     QChartView* rate_view_ = nullptr;
     QChartView* ten_minute_view_ = nullptr;
@@ -56,6 +69,10 @@ class ProgressWindow : public QDialog {
     QChartView* miss_view_ = nullptr;
     QListWidget* queried_calls_ = nullptr;
     bool filling_ = false;
+    // The chart totals of each filter chosen so far, kept up to date as the history
+    // grows, and the timer that reads the next slice of them.
+    std::map<std::pair<int, int>, std::unique_ptr<ContactTotals>> totals_;
+    QTimer* gathering_ = nullptr;
 };
 
 // What the window shows when there is nothing to chart yet.

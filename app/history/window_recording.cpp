@@ -65,6 +65,13 @@ ProgressHistory::ProgressHistory(TCWFM& window, const QString& path)
     });
 
     store_->on_trouble = [this](const QString&) { show_notice(); };
+    // Said where the trouble was said, and the hints are as before.
+    store_->on_resumed = [this](const QString& notice) {
+        window_.set_panel_text(1, QStringLiteral("  ") + notice);
+        if (auto* panel = window_.findChild<QLabel*>(QStringLiteral("StatusPanel1")))
+            panel->setToolTip(notice);
+        action_->setToolTip(kProgressHint);
+    };
     if (!store_->notice().isEmpty()) show_notice();
 }
 

@@ -24,7 +24,14 @@ std::optional<int> line_number(QWidget* parent, const Text& line) {
 }  // namespace
 
 void TCWFM::read_settings_into_controls() {
-    const SettingsLines lines = read_settings_file(settings_file_path());
+    const QString path = settings_file_path();
+    const SettingsLines lines = read_settings_file(path);
+    // A file that holds no text gets one box naming it, not one per line; the boxes
+    // keep their defaults, and those are what the next close saves.
+    if (!lines.not_text.isEmpty())
+        show_error_box(this, QStringLiteral("The settings file %1 was not used: %2. The call sign, "
+                                            "speed and pitch start from their defaults.")
+                                 .arg(QDir::toNativeSeparators(path), lines.not_text));
     practice_parts_->settings = lines;
     sim_.my_call = lines.call.value_or(Text());
     sim_.speed_text = lines.speed.value_or(Text());

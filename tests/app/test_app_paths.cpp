@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <cstring>
 
 #include "app/read_only_folder.h"
 #include "app/window_fixture.h"
@@ -156,6 +157,37 @@ TEST(SettingsLocation, FirstSaveMakesTheFolder) {
     const QString elsewhere = dir.filePath(QStringLiteral("gone/morse.cfg"));
     EXPECT_FALSE(save_settings({elsewhere, false, false}, u"K1NEW", u"20", u"700", &error));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
+}
+
+// The configuration folder cannot be made: the save gives the system's reason for
+// that, not the missing file that writing into it would then report.
+TEST(SettingsLocation, AFolderThatCannotBeMadeGivesTheSystemsReason) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    QFile taken(dir.filePath(QStringLiteral("taken")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    ReadOnlyFolder read_only(dir.filePath(QStringLiteral("locked")).toStdString());
+    const struct {
+        const char* config;
+        int reason;
+    } cases[] = {
+        {"locked/dashwren/morse.cfg", EACCES},
+        {"taken/dashwren/morse.cfg", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        if (c.reason == EACCES && !read_only.ok()) continue;
+        const QString path = dir.filePath(QLatin1String(c.config));
+        QString error;
+        EXPECT_FALSE(save_settings({path, false, true}, u"K1NEW", u"20", u"700", &error));
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(c.reason))))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(QFileInfo(path).absolutePath())))
+            << error.toStdString();
+        EXPECT_FALSE(error.contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+            << error.toStdString();
+    }
 }
 
 using window_test::MainWindowTest;

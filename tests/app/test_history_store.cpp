@@ -11,9 +11,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
+#include <sys/stat.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "app/disk_full.h"
 #include "app/history_db.h"
 #include "app/qt_print.h"
+#include "app/read_only_folder.h"
 #include "app/run_settings_folder.h"
 #include "files/settings_file.h"
 #include "history/history_store.h"
@@ -316,6 +324,120 @@ TEST_F(HistoryStoreTest, UnopenableFileIsNamedAndNothingRecorded) {
     store.session_started(s);
     store.contact_logged(s, a_contact(1));  // nothing happens, nothing breaks
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
+// The disk fills during a session and has room again later: the contacts in between
+// are kept and written with the next one, the session's row gets its end, and the
+// store says once when it stopped and once when it goes on.
+TEST_F(HistoryStoreTest, AFullDiskStopsRecordingUntilTheNextContactFindsRoom) {
+    const struct {
+        const char* what;
+        int full_from;  // the first write that finds the disk full: 0 the session's start
+        int room_at;    // the first that finds room again; 5 the session's end
+    } cases[] = {
+        {"contacts 2 and 3 lost to a full disk", 2, 4},
+        {"the session could not even start", 0, 2},
+        {"full until the session ends", 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        QStringList said;
+        {
+            HistoryStore store(path());
+            ASSERT_TRUE(store.recording()) << store.notice();
+            store.on_trouble = [&](const QString& n) { said << QStringLiteral("stopped: ") + n; };
+            store.on_resumed = [&](const QString& n) { said << QStringLiteral("resumed: ") + n; };
+            std::optional<DiskFull> full;
+            const auto at = [&](int step) {
+                if (step == c.full_from) full.emplace();
+                if (step == c.room_at) full.reset();
+            };
+            SessionRecord s = a_session();
+            at(0);
+            store.session_started(s);
+            for (int n = 1; n <= 4; ++n) {
+                at(n);
+                s.contacts = n;
+                s.end = a_contact(n).logged;
+                store.contact_logged(s, a_contact(n));
+                EXPECT_EQ(store.recording(), !full.has_value()) << n;
+            }
+            at(5);
+            s.end_reason = SessionEnd::kClosed;
+            store.session_ended(s);
+            EXPECT_TRUE(store.recording());
+            EXPECT_TRUE(store.notice().isEmpty()) << store.notice();
+        }
+        ASSERT_EQ(said.size(), 2) << said.join('|');
+        EXPECT_TRUE(said[0].startsWith("stopped: History recording stopped:")) << said[0];
+        EXPECT_TRUE(said[0].contains("tried again at the next contact")) << said[0];
+        EXPECT_TRUE(said[1].startsWith("resumed: History recording resumed")) << said[1];
+        EXPECT_EQ(rows(path(), QStringLiteral("SELECT contacts, end_reason FROM sessions")),
+                  (QList<QStringList>{{"4", "closed"}}));
+        EXPECT_EQ(rows(path(), QStringLiteral("SELECT number FROM contacts ORDER BY id")),
+                  (QList<QStringList>{{"1"}, {"2"}, {"3"}, {"4"}}));
+        EXPECT_EQ(rows(path(), QStringLiteral("SELECT COUNT(*) FROM wrong_entries")),
+                  QList<QStringList>{{"1"}});
+    }
+}
+
+// A history that may not be written is shown, not recorded into, and the notice
+// says why; the file is left exactly as it was.
+TEST_F(HistoryStoreTest, AReadOnlyHistoryIsOpenedForReading) {
+    {
+        HistoryStore store(path());
+        SessionRecord s = a_session();
+        store.session_started(s);
+        s.contacts = 1;
+        store.contact_logged(s, a_contact(1));
+    }
+    const QByteArray before = [&] {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const std::string file = QFile::encodeName(path()).toStdString();
+    const struct {
+        const char* what;
+        bool folder;
+        const char* says;
+    } cases[] = {
+        {"a read-only file", false, "is read-only"},
+        {"a folder that cannot be written", true, "is in a folder that cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<ReadOnlyFolder> locked;
+        if (c.folder) {
+            locked.emplace(folder.path().toStdString());
+            if (!locked->ok()) continue;
+        } else {
+            ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        }
+        {
+            HistoryStore store(path());
+            EXPECT_FALSE(store.recording());
+            EXPECT_TRUE(store.read_only());
+            EXPECT_TRUE(store.notice().contains(QStringLiteral("not recorded"))) << store.notice();
+            EXPECT_TRUE(store.notice().contains(QLatin1String(c.says))) << store.notice();
+            EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(path())));
+            QSqlQuery q(store.database());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT call FROM contacts")) && q.next())
+                << q.lastError().text();
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("W5AD"));
+            q.finish();
+            SessionRecord s = a_session();
+            store.session_started(s);  // nothing is written, nothing breaks
+            store.contact_logged(s, a_contact(2));
+        }
+        locked.reset();
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("history.sqlite")});
+    }
 }
 
 TEST_F(HistoryStoreTest, FileLocation) {

@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QToolTip>
 
+#include "app/disk_full.h"
 #include "app/window_fixture.h"
 #include "history/history_queries.h"
 #include "history/history_store.h"
@@ -305,6 +306,37 @@ TEST_F(ProgressTest, UnusableHistoryFileIsSaidOnceAndTheWindowRuns) {
     open_progress();
     EXPECT_TRUE(
         in_progress<QLabel>("GettingStarted")->text().contains(QDir::toNativeSeparators(path)));
+}
+
+// A full disk stops the recording, and the hints panel says so; the next contact
+// that finds room writes what was missed, and the panel says that recording resumed.
+TEST_F(ProgressTest, TheHintsPanelSaysWhenRecordingStopsAndResumes) {
+    HistoryStore& store = progress->store();
+    SessionRecord s;
+    s.start = s.end = 46000.8;
+    s.mode = kModeRun;
+    store.session_started(s);
+    const auto log = [&](const char16_t* call) {
+        ContactRecord c;
+        c.number = ++s.contacts;
+        c.logged = s.end = s.start + s.contacts / 1440.0;
+        c.call = call;
+        store.contact_logged(s, c);
+    };
+    {
+        DiskFull full;
+        log(u"W5AD");
+    }
+    EXPECT_TRUE(w->panel_text(1).contains(QStringLiteral("History stopped")))
+        << w->panel_text(1).toStdString();
+    EXPECT_TRUE(progress->action()->toolTip().contains(QStringLiteral("recording stopped")));
+    log(u"K1AB");
+    EXPECT_TRUE(w->panel_text(1).contains(QStringLiteral("History recording resumed")))
+        << w->panel_text(1).toStdString();
+    EXPECT_EQ(progress->action()->toolTip(),
+              QStringLiteral("Your sessions, rates and copy statistics"));
+    open_progress();
+    EXPECT_TRUE(in_progress<QComboBox>("SessionChoice")->currentText().contains("2 contacts"));
 }
 
 // Waits for the keyer to play out what it was given, as the sound device does.

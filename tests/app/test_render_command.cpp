@@ -156,6 +156,26 @@ TEST_F(RenderCommand, ProgressLineOnlyWhenAsked) {
     EXPECT_EQ(err.str(), "");
 }
 
+// An OUTPUT that is there is replaced and keeps its permissions; a read-only one is
+// refused, as one line that says how to replace it, until --force is given.
+TEST_F(RenderCommand, AReadOnlyOutputNeedsForce) {
+    const std::string in = write("in.txt", "tu 73");
+    const std::string wav = write("out.wav", "mine");
+    namespace fs = std::filesystem;
+    fs::permissions(wav, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(run({"--render", in, wav}), 1);
+    const std::string said = err.str();
+    EXPECT_NE(said.find("It is read-only"), std::string::npos) << said;
+    EXPECT_NE(said.find("Give --force to replace it."), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(bytes_of(wav), "mine");
+    EXPECT_EQ(run({"--render", in, wav, "--force"}), 0) << err.str();
+    EXPECT_NE(bytes_of(wav), "mine");
+    EXPECT_EQ(fs::status(wav).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    const std::string usage = (run({"--help"}), out.str());
+    EXPECT_NE(usage.find("--force"), std::string::npos);
+}
+
 // The program itself, with no display and no sound: a window or a device would fail.
 TEST_F(RenderCommand, TheProgramRendersWithoutADisplay) {
     const std::string in = write("in.txt", "tu 73");

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <csignal>
+#include <string_view>
 
 #include "practice_window_fixture.h"
 #include "qt_text.h"
@@ -209,6 +210,34 @@ TEST_F(Settings, CloseWritesTheBoxesAndTheNextStartReadsThem) {
     open_window();
     EXPECT_TRUE(start_up_boxes.contains(QStringLiteral("'' is not a valid integer value")));
     EXPECT_EQ(value_of("seSpeed"), 20);
+}
+
+// A file that holds no text (a binary file written over it) gives one box that names
+// it and says what is wrong; the boxes keep their defaults, and the next close saves
+// those rather than the garbage, so that the box does not come back at every start.
+TEST_F(Settings, AFileThatIsNotTextGivesOneBoxAndIsNotSavedBack) {
+    using namespace std::string_view_literals;
+    for (std::string_view bytes :
+         {"\xa4\xc5\xdb\x01\x9f\r\n\x00\x00\r\n\x1b[0m\r\n"sv, "K1ABC\r\n2\x00\x01\r\n700\r\n"sv,
+          "\x7f"
+          "ELF\x02\x01\x01\x00"sv}) {
+        const QByteArray file(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        SCOPED_TRACE(file.toHex().toStdString());
+        write_bytes(settings_path(), file);
+        open_window();
+        ASSERT_EQ(start_up_boxes.size(), 1) << start_up_boxes.join('|').toStdString();
+        EXPECT_TRUE(start_up_boxes[0].contains(QDir::toNativeSeparators(settings_path())))
+            << start_up_boxes[0].toStdString();
+        EXPECT_TRUE(start_up_boxes[0].contains(QStringLiteral("not a text file")))
+            << start_up_boxes[0].toStdString();
+        EXPECT_EQ(text_of("edUrCall"), QString());
+        EXPECT_EQ(value_of("seSpeed"), 20);
+        EXPECT_EQ(value_of("sePitch"), 700);
+        EXPECT_EQ(text_of("Edit1"), QStringLiteral("20"));
+        EXPECT_EQ(text_of("Edit2"), QStringLiteral("700"));
+        close_window();
+        EXPECT_EQ(file_bytes(settings_path()), QByteArray("\r\n20\r\n700\r\n"));
+    }
 }
 
 // A close that cannot save asks what to do, and whatever the answer the old file

@@ -629,3 +629,32 @@ TEST(SdlDevice, ABufferWrittenJustAsTheDeviceIsLostIsReportedDone) {
     EXPECT_TRUE(wait_until([&] { return r.done == 2 && out.samples_queued() == 0; }));
     out.close();
 }
+
+TEST(SdlDevice, ReportsOfOtherDevicesDoNotKeepAnIdleDeviceOpen) {
+    // A desktop's sound server reports device changes now and then, and each report
+    // wakes the layer's thread; the device still closes once it has been silent for
+    // its idle time, however often that happens.
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    SdlWaveOut out(200, 256, 300);
+    Reports r;
+    ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
+    const auto buf = ramp(800);
+    out.write(buf.data(), buf.size());
+    std::atomic<bool> stop{false};
+    std::thread reporter([&stop] {
+        while (!stop) {
+            SDL_Event added{};
+            added.adevice.type = SDL_AUDIODEVICEADDED;
+            added.adevice.which = 7;
+            added.adevice.iscapture = 0;
+            SDL_PushEvent(&added);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    const bool closed = wait_until([&] { return !out.device_running(); }, 5000);
+    stop = true;
+    reporter.join();
+    EXPECT_TRUE(closed) << "kept open by the reports";
+    EXPECT_EQ(r.done, 1);
+    out.close();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// An output the user may already own. A name that is a symbolic link is written
+// through: its target is replaced (by a new file renamed over it), and the link stays.
+// A file that is replaced keeps its permissions, so a private file stays private. A
+// file whose permissions allow no writing is refused unless the caller was told to
+// replace it anyway; the permissions are read from the file itself, so that they hold
+// for a user who may write anywhere (root) too.
+#include <sys/types.h>
+#include <string>
+
+struct OutputFile {
+    std::string path;    // as given
+    std::string target;  // the file that is written: path, or where its links lead
+    bool exists = false;
+    bool is_link = false;
+    bool read_only = false;
+    mode_t mode = 0;  // the existing file's permission bits
+    uid_t owner = 0;
+    gid_t group = 0;
+    std::string error;  // the links could not be followed (a loop, too deep)
+};
+
+OutputFile inspect_output(const std::string& path);
+
+// "Cannot write file "PATH". It is read-only; ..." for a refused output.
+std::string read_only_refusal(const OutputFile& out, const std::string& how_to_force);
+
+// Gives the new file at descriptor fd the permissions (and, where the system allows
+// it, the owner) of the file it is about to replace. False with errno set when the
+// permissions could not be given.
+bool take_over_permissions(int fd, const OutputFile& out);
