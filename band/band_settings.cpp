@@ -1,5 +1,6 @@
 #include "band/band_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -63,6 +64,8 @@ std::string format_band_settings(const BandSettings& s) {
     line("bandwidth", std::to_string(c.bandwidth_hz));
     line("rit", std::to_string(c.rit_hz));
     line("seed", s.new_seed_each_run ? std::string("new") : std::to_string(c.seed));
+    line("callers", std::to_string(s.callers));
+    line("lids", std::to_string(s.lid_percent));
     return t;
 }
 
@@ -102,6 +105,10 @@ BandSettings parse_band_settings(std::string_view text, std::vector<std::string>
             ok = number(v, c.bandwidth_hz);
         } else if (name == "rit") {
             ok = number(v, c.rit_hz);
+        } else if (name == "callers") {
+            ok = number(v, s.callers);
+        } else if (name == "lids") {
+            ok = number(v, s.lid_percent);
         } else if (name == "seed") {
             std::uint64_t seed = 0;
             if (v == "new") {
@@ -122,5 +129,7 @@ BandSettings parse_band_settings(std::string_view text, std::vector<std::string>
     const std::uint64_t seed = c.seed;
     c = within_ranges(c);
     c.seed = seed;
+    s.callers = std::clamp(s.callers, 1, BandSettings::max_callers);
+    s.lid_percent = std::clamp(s.lid_percent, 0, 100);
     return s;
 }

@@ -15,6 +15,11 @@ struct BandSettings {
     BandConditions conditions;
     // Draw a new seed at each start instead of the stored one.
     bool new_seed_each_run = true;
+    // Pile-ups: the mean number of callers answering a CQ in Run (1: one station at a
+    // time, as without the band) and the share of careless operators among them.
+    int callers = 1;
+    int lid_percent = 0;
+    static constexpr int max_callers = 8;
 };
 
 // The file's name, beside morse.cfg.

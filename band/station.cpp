@@ -4,24 +4,13 @@
 #include <cmath>
 
 #include "keyer/keyer.h"
+#include "keyer/quiet_ports.h"
 #include "keyer/text.h"
 
 namespace {
 
 // The private keyer only renders: it has no device, draws no loudness and shows no text.
-struct Quiet final : WaveOut, RandomSource, EventPump, RobotText {
-    std::uint16_t open(std::function<void()>) override { return 6; }
-    void write(const std::int16_t*, std::size_t) override {}
-    void close() override {}
-    void play_loop(std::vector<std::int16_t>) override {}
-    void stop_loop() override {}
-    std::uint32_t random_below(std::uint32_t) override { return 0; }
-    void process_events() override {}
-    void post(std::function<void()>) override {}
-    void append_robot_text(std::u16string_view) override {}
-    void clear_robot_text() override {}
-};
-Quiet quiet;
+QuietKeyerPorts quiet;
 
 }  // namespace
 

@@ -30,22 +30,6 @@
 
 namespace {
 
-// Runs of at least 8 zero samples between the first and the last non-zero sample.
-long dropouts(const std::vector<std::int16_t>& s) {
-    std::size_t first = 0, last = s.size();
-    while (first < s.size() && s[first] == 0) ++first;
-    while (last > first && s[last - 1] == 0) --last;
-    long runs = 0, zeros = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        if (s[i] == 0) {
-            if (++zeros == 8) ++runs;
-        } else {
-            zeros = 0;
-        }
-    }
-    return runs;
-}
-
 void run(int chars, int wpm, int stall_ms, int device_lead_ms) {
     const std::string file = capture_to_disk("band_gaps");
 
@@ -87,8 +71,8 @@ void run(int chars, int wpm, int stall_ms, int device_lead_ms) {
     const auto capture = read_capture(file);
     std::filesystem::remove(file);
     std::printf("| %d | %d | %ld | %ld | %ld | %ld | %.1f | %.3f |\n", wpm, stall_ms, j.joins,
-                j.late, j.added_max, dropouts(capture), static_cast<double>(capture.size()) / 8000,
-                cpu / audio_minutes);
+                j.late, j.added_max, capture_dropouts(capture),
+                static_cast<double>(capture.size()) / 8000, cpu / audio_minutes);
     std::fflush(stdout);
 }
 
@@ -108,12 +92,7 @@ int main(int argc, char** argv) {
         } else if (opt == "--device-lead" && n >= 0 && n <= 2000) {
             lead = n;
         } else if (opt == "--stall") {
-            stalls.clear();
-            for (std::size_t at = 0; at != std::string::npos;) {
-                const std::size_t comma = value.find(',', at);
-                stalls.push_back(std::atoi(value.substr(at, comma - at).c_str()));
-                at = comma == std::string::npos ? comma : comma + 1;
-            }
+            stalls = stall_list(value);
         } else {
             std::fprintf(stderr, "band_gaps: bad option %s %s\n", opt.c_str(), value.c_str());
             return 2;

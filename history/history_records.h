@@ -22,6 +22,7 @@ struct SessionRecord {
     int spacing = 0;  // extra dots between characters
     int contacts = 0;
     int final_rate = 0;  // contacts per hour from the first Tune to the last contact
+    int callers = 1;     // the pile-up's mean size; 1: one station at a time
 };
 
 // Which half of a contact an entry was for.
@@ -45,6 +46,12 @@ struct ContactRecord {
     int call_queries = 0;
     int exchange_queries = 0;
     std::vector<WrongEntry> wrong_entries;
+    // A pile-up contact keeps what the operator logged in call and exchange (the
+    // exchange as copied) and, here, what the station really was and how the log
+    // check scored it (a Verdict). One station at a time: empty, and -1.
+    Text true_call;
+    Text true_exchange;
+    int verdict = -1;
 };
 
 // Where a practice text came from, as the history names it.

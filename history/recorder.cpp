@@ -51,23 +51,70 @@ void HistoryRecorder::station_tuned() {
     finish_practice();
     const int mode = sim_.mode_index;
     if (session_ && session_->mode != mode) end_session(SessionEnd::kModeChange);
+    if (session_ && session_->callers != 1) end_session(SessionEnd::kModeChange);
     if (mode != kModeRun && mode != kModeSnp) return;
-    const DateTime now = clock_.now();
-    if (!session_) {
-        SessionRecord s;
-        s.start = now;
-        s.end = now;
-        s.mode = mode;
-        s.contest_type = view_.contest_type();
-        s.call_pool = view_.pool_choice();
-        s.my_call = view_.call_box_text();
-        s.speed = view_.speed_setting();
-        s.pitch = view_.pitch_setting();
-        s.spacing = keyer_.spacing_dots;
-        session_ = s;
-        sink_.session_started(*session_);
-    }
+    if (!session_) open_session(1);
     begin_contact(sim_.station_call, keyer_wpm());
+}
+
+void HistoryRecorder::open_session(int callers) {
+    const DateTime now = clock_.now();
+    SessionRecord s;
+    s.start = now;
+    s.end = now;
+    s.mode = sim_.mode_index;
+    s.contest_type = view_.contest_type();
+    s.call_pool = view_.pool_choice();
+    s.my_call = view_.call_box_text();
+    s.speed = view_.speed_setting();
+    s.pitch = view_.pitch_setting();
+    s.spacing = keyer_.spacing_dots;
+    s.callers = callers;
+    session_ = s;
+    sink_.session_started(*session_);
+}
+
+void HistoryRecorder::contact_done(const ContactRecord& contact, DateTime now) {
+    session_->contacts += 1;
+    session_->end = now;
+    session_->final_rate = contacts_per_hour(session_->contacts, session_->start, now);
+    sink_.contact_logged(*session_, contact);
+}
+
+void HistoryRecorder::pileup_cq(int callers) {
+    finish_practice();
+    const int mode = sim_.mode_index;
+    if (session_ && (session_->mode != mode || session_->callers != callers))
+        end_session(SessionEnd::kModeChange);
+    // A pile-up runs in Run; Demo works it by itself and is not the operator's.
+    if (mode != kModeRun || session_) return;
+    open_session(callers);
+}
+
+void HistoryRecorder::pileup_contact(const ContactCheck& c) {
+    if (!recording_contest() || session_->callers == 1) return;
+    const DateTime now = clock_.now();
+    ContactRecord r;
+    r.number = c.number;
+    r.logged = now;
+    r.call = c.logged_call;
+    r.exchange = exchange_text(c.contest_type, c.logged_serial, c.logged_county);
+    r.station_wpm = c.station_wpm;
+    r.seconds_to_log = c.seconds_to_log;
+    r.call_queries = c.call_queries;
+    r.exchange_queries = c.exchange_queries;
+    // Each call sent that was not the station's, and the exchange copied wrong, count
+    // as miscopies the way a wrong entry does with one station.
+    for (const Text& sent : c.wrong_calls)
+        r.wrong_entries.push_back({EntryPart::kCall, sent, c.true_call});
+    if (c.verdict == Verdict::kWrongExchange)
+        r.wrong_entries.push_back({EntryPart::kExchange, r.exchange,
+                                   exchange_text(c.contest_type, c.true_serial, c.true_county)});
+    r.true_call = c.true_call;
+    r.true_exchange = exchange_text(c.contest_type, c.true_serial, c.true_county);
+    r.verdict = static_cast<int>(c.verdict);
+    contact_done(r, now);
+    if (contest_minutes_left(now, sim_.start_time) <= 0) end_session(SessionEnd::kPeriod);
 }
 
 void HistoryRecorder::station_sending(const Text& text) {
@@ -113,10 +160,7 @@ void HistoryRecorder::contact_logged(int number) {
     contact_.call = sim_.station_call;
     contact_.exchange = trim(sim_.station_exchange);
     contact_.seconds_to_log = first_sent_ ? (now - *first_sent_) * kSecondsPerDay : 0;
-    session_->contacts += 1;
-    session_->end = now;
-    session_->final_rate = contacts_per_hour(session_->contacts, session_->start, now);
-    sink_.contact_logged(*session_, contact_);
+    contact_done(contact_, now);
 
     // What follows (a duplicate in S&P) is a new try at the same station.
     begin_contact(Text(contact_.call), contact_.station_wpm);

@@ -15,9 +15,12 @@
 #include "contest/simulator_state.h"
 #include "history/history_records.h"
 #include "keyer/keyer.h"
+#include "pileup/pileup_engine.h"
 #include "practice/practice_observer.h"
 
-class HistoryRecorder final : public ContestObserver, public PracticeObserver {
+class HistoryRecorder final : public ContestObserver,
+                              public PracticeObserver,
+                              public PileupObserver {
   public:
     HistoryRecorder(const SimulatorState& sim, const ContestView& view, const Keyer& keyer,
                     const Clock& clock, HistorySink& sink);
@@ -32,6 +35,9 @@ class HistoryRecorder final : public ContestObserver, public PracticeObserver {
     // PracticeObserver
     void practice_queued(const Text& text, PracticeSource source) override;
     void practice_stopped() override;
+    // PileupObserver: a pile-up session runs from its first CQ, like one of Tune.
+    void pileup_cq(int callers) override;
+    void pileup_contact(const ContactCheck& contact) override;
 
     // The operator chose an item of the mode box.
     void mode_chosen(int mode_index);
@@ -44,6 +50,10 @@ class HistoryRecorder final : public ContestObserver, public PracticeObserver {
 
   private:
     bool recording_contest() const;
+    // Starts a session in the mode latched now, for one station or a pile-up.
+    void open_session(int callers);
+    // The session's figures after a contact logged now, handed on with it.
+    void contact_done(const ContactRecord& contact, DateTime now);
     // A new try at a station: nothing sent, typed or asked yet.
     void begin_contact(Text call, int station_wpm);
     void end_session(SessionEnd reason);

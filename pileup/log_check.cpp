@@ -74,18 +74,21 @@ Text summary_text(const LogCheckSummary& s) {
            decimal(s.wrong_exchange) + u", not in their log: " + decimal(s.not_in_log) + u".";
 }
 
+Text exchange_text(int contest_type, const Text& serial, const Text& county) {
+    const bool with_county = county_counts(contest_type);
+    const bool with_serial = serial_counts(contest_type);
+    return (with_county ? county : Text()) + (with_county && with_serial ? u" " : u"") +
+           (with_serial ? serial : Text());
+}
+
 Text check_line(const ContactCheck& c) {
     Text line = pad_left(decimal(c.number), 4) + u" " + pad_right(c.logged_call, 10);
-    const bool county = county_counts(c.contest_type);
-    const bool serial = serial_counts(c.contest_type);
-    Text logged = (county ? c.logged_county : Text()) + (county && serial ? u" " : u"") +
-                  (serial ? c.logged_serial : Text());
-    line += u" " + pad_right(logged, 10);
+    line += u" " + pad_right(exchange_text(c.contest_type, c.logged_serial, c.logged_county), 10);
     Text truth;
     if (!same_text_ignoring_case(c.logged_call, c.true_call)) truth += c.true_call;
-    const Text true_exchange = (county ? c.true_county : Text()) + (county && serial ? u" " : u"") +
-                               (serial ? c.true_serial : Text());
-    if (c.verdict == Verdict::kWrongExchange) truth += (truth.empty() ? u"" : u" ") + true_exchange;
+    if (c.verdict == Verdict::kWrongExchange)
+        truth += (truth.empty() ? u"" : u" ") +
+                 exchange_text(c.contest_type, c.true_serial, c.true_county);
     line += u" " + pad_right(truth, 16) + u" " + verdict_text(c.verdict);
     return line;
 }

@@ -30,6 +30,13 @@ struct ContactCheck {
     LidMistake lid = LidMistake::kNone;
     bool took_near_miss = false;  // the station answered a call one character off
     Verdict verdict = Verdict::kCorrect;
+
+    // How the contact went, for the history.
+    int station_wpm = 0;
+    double seconds_to_log = 0;  // from the station's first call
+    int call_queries = 0;
+    int exchange_queries = 0;
+    std::vector<Text> wrong_calls;  // calls sent to it that were not its own, in order
 };
 
 // Scores one contact from its logged and true parts.
@@ -47,5 +54,7 @@ struct LogCheckSummary {
 LogCheckSummary summarise(const std::vector<ContactCheck>& contacts);
 // "Raw: 12 contacts. Verified: 10." and what was lost, for the log check's head.
 Text summary_text(const LogCheckSummary& summary);
+// The part of an exchange that counts in the contest type: "DALL 042", "042", "DALL".
+Text exchange_text(int contest_type, const Text& serial, const Text& county);
 // One line per contact: the logged line's parts, the truth where it differs, the verdict.
 Text check_line(const ContactCheck& contact);

@@ -2,6 +2,7 @@
 // One station in a pile-up: who it is, how it sounds, what it sends, and what kind of
 // operator sits behind it.
 #include <optional>
+#include <vector>
 
 #include "keyer/text.h"
 #include "pileup/pileup_audio.h"
@@ -41,6 +42,13 @@ struct PileupCaller {
     Text due_text;
     double sending_until = 0;
     bool called_out_of_turn = false;  // in the contact now under way
+
+    // For the history: when it was first heard, how often the operator asked it for
+    // its call and (once picked) its exchange, and the calls not its own it was sent.
+    std::optional<double> first_heard;
+    int call_queries = 0;
+    int exchange_queries = 0;
+    std::vector<Text> wrong_calls;
 
     // Its call as it sends it when it calls.
     Text calling_text() const { return sends_twice ? call + u" " + call : call; }

@@ -13,6 +13,8 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 // Callers fall silent, wait this long for the operator, and call again.
 constexpr double kRecallAfterSeconds = 5.0;
+// How long a copy of the serial's length stands before the station questions it.
+constexpr double kQuestionAfterSeconds = 1.0;
 
 Text three_digits(int n) {
     std::string s = std::to_string(1000 + (n % 1000));
@@ -142,6 +144,7 @@ void PileupEngine::start_due(double t) {
     for (PileupCaller& c : callers_) {
         if (!c.due_at || *c.due_at > t) continue;
         audio_.send_caller(c.id, c.due_text, c.voice);
+        if (!c.first_heard) c.first_heard = *c.due_at;
         c.sending_until = *c.due_at + morse_seconds(c.due_text, c.voice.wpm);
         c.due_at.reset();
         last_progress_ = t;
@@ -161,7 +164,8 @@ void PileupEngine::cq() {
     view_.focus_entry();
     view_.set_reply_caption(u"Call >");
     const Text me = view_.call_box_text();
-    operator_sends(u"CQ TEST " + me + u" " + me + u" TEST", t);
+    if (observer_) observer_->pileup_cq(mean_callers_);
+    operator_sends(u"CQ TEST " + me + u" " + me, t);
     phase_ = Phase::kCq;
 }
 
@@ -288,9 +292,11 @@ void PileupEngine::take_sent_call(const Text& sent_text, double t) {
         if (reactions[i] == CallerReaction::kCorrect) {
             ++stats_.corrections;
             c.corrected = sent;
+            c.wrong_calls.push_back(sent);
             schedule(c, op_until_ + delay(random_, 0.1, 0.4), c.call + u" " + c.call);
         } else if (reactions[i] == CallerReaction::kRepeat) {
             ++stats_.repeats;
+            ++c.call_queries;
             schedule(c, op_until_ + delay(random_, 0.1, 0.5), c.calling_text());
         }
     }
@@ -305,8 +311,13 @@ void PileupEngine::pick(PileupCaller& c, const Text& sent_call, bool near_miss, 
     operator_sends(sent_call + u" " + operator_exchange(), t);
     worked_id_ = c.id;
     logged_call_ = sent_call;
+    if (!same_text_ignoring_case(sent_call, c.call) &&
+        std::find(c.wrong_calls.begin(), c.wrong_calls.end(), sent_call) == c.wrong_calls.end())
+        c.wrong_calls.push_back(sent_call);
     near_miss_ = near_miss;
     last_judged_.clear();
+    last_seen_.clear();
+    seen_at_ = t;
     demo_at_.reset();
     const double answer_at = op_until_ + delay(random_, 0.2, 0.6);
     schedule(c, answer_at, c.reply);
@@ -370,6 +381,13 @@ void PileupEngine::check_exchange_entry(double t, bool forced) {
         ask_again();
         return;
     }
+    if (entry != last_seen_) {
+        last_seen_ = entry;
+        seen_at_ = t;
+    }
+    // A copy of the serial's length is questioned once it has stood a second: one
+    // being typed ("599" on the way to "599DALL") is not the operator's copy yet.
+    if (!forced && t - seen_at_ < kQuestionAfterSeconds) return;
     if (entry == last_judged_ && !forced) return;
     last_judged_ = entry;
     if (entry.size() != c->serial.size()) return;
@@ -414,6 +432,7 @@ void PileupEngine::ask_again() {
     if (!c) return;
     const double t = now_seconds();
     silence_callers(t);
+    ++c->exchange_queries;
     operator_sends(u"AGN?", t);
     Text again = trim(c->exchange);
     if (c->lid == LidMistake::kWrongSerial) again += u" NR " + c->serial;
@@ -449,8 +468,13 @@ void PileupEngine::log_contact(const Text& serial, const Text& county, double t)
     check.lid = c->lid;
     check.took_near_miss = near_miss_;
     check.verdict = judge_contact(check);
+    check.station_wpm = c->voice.wpm;
+    check.seconds_to_log = c->first_heard ? t - *c->first_heard : 0;
+    check.call_queries = c->call_queries;
+    check.exchange_queries = c->exchange_queries;
+    check.wrong_calls = c->wrong_calls;
     contacts_.push_back(check);
-    if (observer_) observer_->contact_logged(check);
+    if (observer_) observer_->pileup_contact(check);
 
     silence_callers(t);
     callers_.erase(std::remove_if(callers_.begin(), callers_.end(),
@@ -463,6 +487,7 @@ void PileupEngine::log_contact(const Text& serial, const Text& county, double t)
     if (remaining <= 0) {
         sim_.period_over = true;
         phase_ = Phase::kOver;
+        if (observer_) observer_->pileup_period_over();
         view_.stop_timer();
         view_.close_window();
         return;

@@ -26,7 +26,11 @@
 class PileupObserver {
   public:
     virtual ~PileupObserver() = default;
-    virtual void contact_logged(const ContactCheck& /*contact*/) {}
+    // The operator called CQ (Tune) with this many callers as the setting.
+    virtual void pileup_cq(int /*callers*/) {}
+    virtual void pileup_contact(const ContactCheck& /*contact*/) {}
+    // The contest hour is over (a contact was logged after it); the window closes next.
+    virtual void pileup_period_over() {}
     // The operator sent something (the CQ, a call, a query, the exchange, the TU).
     virtual void operator_sent(const Text& /*text*/) {}
 };
@@ -136,6 +140,8 @@ class PileupEngine {
     Text logged_call_;
     bool near_miss_ = false;
     Text last_judged_;
+    Text last_seen_;  // the entry as last seen while copying, and since when
+    double seen_at_ = 0;
     // Demo: what it types next, and when.
     std::optional<double> demo_at_;
     Text demo_text_;

@@ -68,6 +68,32 @@ const char* const kVersion3[] = {
     "CREATE INDEX drill_answers_by_day ON drill_answers(substr(at, 1, 10))",
 };
 
+// Pile-ups keep, beside the numbered schema, a session's callers setting and each
+// contact's truth and verdict, in tables of their own that every open adds if they
+// are missing. A file from before them gains them and loses nothing; one opened by an
+// older Dashwren keeps them untouched.
+const char* const kPileupTables[] = {
+    "CREATE TABLE IF NOT EXISTS pileup_sessions (session_id INTEGER PRIMARY KEY"
+    " REFERENCES sessions(id), callers INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS pileup_contacts (contact_id INTEGER PRIMARY KEY"
+    " REFERENCES contacts(id), true_call TEXT NOT NULL, true_exchange TEXT NOT NULL,"
+    " verdict TEXT NOT NULL)",
+};
+
+// How the log check scored a contact, as the history names it.
+QString verdict_name(int verdict) {
+    switch (verdict) {
+        case 1:
+            return QStringLiteral("busted call");
+        case 2:
+            return QStringLiteral("wrong exchange");
+        case 3:
+            return QStringLiteral("not in their log");
+        default:
+            return QStringLiteral("correct");
+    }
+}
+
 struct Step {
     const char* const* statements;
     std::size_t count;
@@ -374,7 +400,9 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
     // the most, and its commit takes a few milliseconds (the history benchmark).
     exec(db, QStringLiteral("PRAGMA synchronous = FULL"), nullptr);
     exec(db, QStringLiteral("PRAGMA foreign_keys = ON"), nullptr);
-    if (!migrate_history(db, kSchemaVersion, error))
+    bool tables = migrate_history(db, kSchemaVersion, error);
+    for (const char* sql : kPileupTables) tables = tables && exec(db, QLatin1String(sql), error);
+    if (!tables)
         return says_locked(*error)    ? Opened::kLocked
                : says_corrupt(*error) ? Opened::kCorrupt
                                       : Opened::kFailed;
@@ -475,7 +503,14 @@ bool HistoryStore::insert_session(OpenSession& open, QString* error) {
         return false;
     }
     open.id = q.lastInsertId().toLongLong();
-    return true;
+    if (s.callers <= 1) return true;
+    QSqlQuery p(database());
+    p.prepare(QStringLiteral("INSERT INTO pileup_sessions (session_id, callers) VALUES (?, ?)"));
+    p.addBindValue(open.id);
+    p.addBindValue(s.callers);
+    if (p.exec()) return true;
+    *error = p.lastError().text();
+    return false;
 }
 
 bool HistoryStore::update_session(const OpenSession& open, QString* error) {
@@ -512,8 +547,22 @@ bool HistoryStore::insert_contact(const OpenSession& open, const ContactRecord& 
         *error = q.lastError().text();
         return false;
     }
-    if (c.wrong_entries.empty()) return true;
     const qint64 contact_id = q.lastInsertId().toLongLong();
+    if (c.verdict >= 0) {
+        QSqlQuery t(db);
+        t.prepare(
+            QStringLiteral("INSERT INTO pileup_contacts (contact_id, true_call,"
+                           " true_exchange, verdict) VALUES (?, ?, ?, ?)"));
+        for (const QVariant& v :
+             {QVariant(contact_id), QVariant(to_qstring(c.true_call)),
+              QVariant(to_qstring(c.true_exchange)), QVariant(verdict_name(c.verdict))})
+            t.addBindValue(v);
+        if (!t.exec()) {
+            *error = t.lastError().text();
+            return false;
+        }
+    }
+    if (c.wrong_entries.empty()) return true;
     QSqlQuery e(db);
     if (!e.prepare(QStringLiteral(
             "INSERT INTO wrong_entries (contact_id, part, typed, sent) VALUES (?, ?, ?, ?)"))) {

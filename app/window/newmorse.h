@@ -28,6 +28,7 @@
 #include "contest/simulator_state.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
+#include "window/contest_takeover.h"
 
 namespace Ui {
 class TCWFM;
@@ -136,10 +137,16 @@ class TCWFM : public QMainWindow, public ContestWindow {
     ContestParts& contest_parts() const;
     const SimulatorState& simulator_state() const { return sim_; }
     const Clock& clock() const { return clock_; }
-    // The keyer and the one random source, for the drills, which play through the
-    // keyer as Send does.
-    Keyer& shared_keyer() { return keyer(); }
+    // For an engine added from outside that plays the contest in the window's place
+    // (the pile-up): the simulator's state it shares and the program's random source.
+    SimulatorState& simulator() { return sim_; }
     RandomSource& random_source() { return random_; }
+    // The keyer with its device, for what is added to the window from outside.
+    KeyerParts& keyer_parts() const { return *keyer_parts_; }
+    // Run and Demo taken over while `takeover` is active; null for none.
+    void set_contest_takeover(ContestTakeover* takeover) { takeover_ = takeover; }
+    // The keyer, for the drills, which play through it as Send does.
+    Keyer& shared_keyer() { return keyer(); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -192,6 +199,7 @@ class TCWFM : public QMainWindow, public ContestWindow {
     std::unique_ptr<KeyerParts> keyer_parts_;        // device, event pump, robot port, keyer
     std::unique_ptr<ContestParts> contest_parts_;    // pools, tuning, engine, view adapter
     std::unique_ptr<PracticeParts> practice_parts_;  // practice sender, composer, effects
+    ContestTakeover* takeover_ = nullptr;
     Keyer& keyer();
 };
 

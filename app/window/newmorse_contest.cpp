@@ -56,10 +56,15 @@ ContestParts& TCWFM::contest_parts() const {
 }
 
 void TCWFM::TuneClick() {
+    if (takeover_ && takeover_->takes_over()) {
+        takeover_->tune();
+        return;
+    }
     if (contest_parts_) contest_parts_->tuning.tune();
 }
 
 void TCWFM::Timer1Timer() {
+    if (takeover_ && takeover_->running()) return;
     if (contest_parts_) contest_parts_->engine.tick();
 }
 
@@ -96,6 +101,11 @@ bool TCWFM::window_key_press(QKeyEvent* event) {
     if (form_key_down_cancelled(code, ui_->CheckBox2->isChecked()) && !takes_text(focus))
         return true;
     if (focus != ui_->edReply) return false;
+    if (code == 13 && takeover_ && takeover_->running()) {
+        // In a pile-up Enter sends what is typed, a part or a wrong call on purpose.
+        takeover_->enter();
+        return true;
+    }
     // The entry's own key press: a blank asks for a repeat, Enter is dropped.
     const QString typed = event->text();
     char16_t c = code == 13 ? u'\r' : typed.size() == 1 ? typed.at(0).unicode() : 0;

@@ -201,6 +201,58 @@ TEST_F(HistoryStoreTest, EveryWrongEntryOfAContactIsKept) {
             {"call", "K6X", "K6XX"}, {"call", "K7XX", "K6XX"}, {"exchange", "599 24", "599 042"}}));
 }
 
+// A pile-up session keeps its callers setting and each contact what the station really
+// sent and the log check's verdict; a one-station session and contact add nothing
+// there. A file from before pile-ups gains their tables when it is opened.
+TEST_F(HistoryStoreTest, PileupTruthAndVerdictAreKept) {
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v2"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QString error;
+        ASSERT_TRUE(migrate_history(db, HistoryStore::kSchemaVersion, &error)) << error;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v2"));
+    {
+        HistoryStore store(path());
+        ASSERT_TRUE(store.recording()) << store.notice();
+        SessionRecord one = a_session();
+        store.session_started(one);
+        one.contacts = 1;
+        store.contact_logged(one, a_contact(1));
+        store.session_ended(one);
+
+        SessionRecord pile = a_session();
+        pile.callers = 4;
+        store.session_started(pile);
+        ContactRecord busted = a_contact(1);
+        busted.call = u"W5AB";
+        busted.true_call = u"W5AD";
+        busted.true_exchange = u"042";
+        busted.verdict = 1;
+        ContactRecord right = a_contact(2);
+        right.true_call = u"K6XX";
+        right.true_exchange = u"017";
+        right.verdict = 0;
+        pile.contacts = 1;
+        store.contact_logged(pile, busted);
+        pile.contacts = 2;
+        store.contact_logged(pile, right);
+        EXPECT_TRUE(store.recording()) << store.notice();
+    }
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT session_id, callers FROM pileup_sessions")),
+              (QList<QStringList>{{"2", "4"}}));
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT c.call, p.true_call, p.true_exchange, p.verdict"
+                                          " FROM pileup_contacts p JOIN contacts c ON"
+                                          " c.id = p.contact_id ORDER BY c.id")),
+              (QList<QStringList>{{"W5AB", "W5AD", "042", "busted call"},
+                                  {"K6XX", "K6XX", "017", "correct"}}));
+    EXPECT_EQ(rows(path(), QStringLiteral("PRAGMA user_version")),
+              QList<QStringList>{{QString::number(HistoryStore::kSchemaVersion)}});
+}
+
 TEST_F(HistoryStoreTest, SecondCopyFindsTheFileInUse) {
     HistoryStore first(path());
     ASSERT_TRUE(first.recording()) << first.notice();

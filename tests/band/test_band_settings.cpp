@@ -49,6 +49,29 @@ TEST(BandSettings, ADamagedFileKeepsDefaultsAndSaysWhichLines) {
     }
 }
 
+TEST(BandSettings, PileUpSettingsReadBackAndStayInRange) {
+    BandSettings s;
+    s.callers = 6;
+    s.lid_percent = 25;
+    const BandSettings back = parse_band_settings(format_band_settings(s), nullptr);
+    EXPECT_EQ(back.callers, 6);
+    EXPECT_EQ(back.lid_percent, 25);
+    struct Case {
+        const char* text;
+        int callers, lids;
+    } cases[] = {
+        {"callers=0\nlids=-5\n", 1, 0},
+        {"callers=99\nlids=250\n", 8, 100},
+        {"callers=many\nlids=\n", 1, 0},
+        {"", 1, 0},
+    };
+    for (const Case& c : cases) {
+        const BandSettings r = parse_band_settings(c.text, nullptr);
+        EXPECT_EQ(r.callers, c.callers) << c.text;
+        EXPECT_EQ(r.lid_percent, c.lids) << c.text;
+    }
+}
+
 TEST(BandSettings, ValuesOutOfRangeAreHeldInside) {
     const BandSettings s = parse_band_settings(
         "band=on\r\nbandwidth=2000\r\nrit=-999\r\nqrn=7\r\nseed=new\r\n", nullptr);

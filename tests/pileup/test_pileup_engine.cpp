@@ -45,7 +45,7 @@ TEST(PileupEngine, CallersAnswerTheCqAtTheirOwnPitchesSoonAfterItEnds) {
         rig.engine->cq();
         ASSERT_EQ(rig.audio.of(AudioEvent::kSidetone).size(), 1u);
         const AudioEvent cq = rig.audio.of(AudioEvent::kSidetone)[0];
-        EXPECT_EQ(cq.text, u"CQ TEST QX0DAH QX0DAH TEST");
+        EXPECT_EQ(cq.text, u"CQ TEST QX0DAH QX0DAH");
         EXPECT_EQ(cq.voice.pitch_offset_hz, 700);
         EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kCq);
         const double cq_end = morse_seconds(cq.text, 30);
@@ -244,10 +244,13 @@ TEST(PileupEngine, EachContestTypeIsJudgedAndLoggedAsWithOneStation) {
         const PileupCaller target = rig.work_caller(1);
         ASSERT_EQ(rig.engine->phase(), PileupEngine::Phase::kWorking) << type;
 
-        // A copy of the serial's length that is wrong gets the question.
+        // A copy of the serial's length that is wrong gets the question, once it has
+        // stood a second (not while it is being typed).
         rig.view.entry = target.serial == u"999" ? u"998" : u"999";
         double t = rig.engine->now_seconds();
-        rig.engine->poll();
+        rig.run_for(0.9);
+        EXPECT_TRUE(rig.quiet());
+        rig.run_for(0.2);
         rig.until_quiet();
         const auto sent = rig.audio.of(AudioEvent::kCaller);
         EXPECT_EQ(sent.back().text, trim(exchange_question(type, target.serial, target.county)))

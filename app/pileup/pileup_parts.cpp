@@ -1,0 +1,221 @@
+#include "pileup/pileup_parts.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+
+#include "bridge/qt_contest_view.h"
+#include "contest/draw_station_call.h"
+#include "pileup/log_check_window.h"
+#include "ui_newmorse.h"
+#include "window/contest_parts.h"
+#include "window/keyer_parts.h"
+
+namespace {
+
+// Often enough that a caller starts within a few milliseconds of its time.
+constexpr int kPollMs = 20;
+
+}  // namespace
+
+std::unique_ptr<PileupParts> attach_pileup(TCWFM& window, PileupBand& band) {
+    return std::make_unique<PileupParts>(window, band, window.clock());
+}
+
+PileupParts::PileupParts(TCWFM& window, PileupBand& band, const Clock& clock)
+    : main_(window), band_(band), quiet_(std::make_unique<QuietKeyerPorts>()) {
+    engine_ = std::make_unique<PileupEngine>(main_.simulator(), main_.contest_parts().view,
+                                             main_.random_source(), clock,
+                                             static_cast<PileupAudio&>(*this), draw_station_call);
+    engine_->set_observer(this);
+    main_.set_contest_takeover(this);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(kPollMs);
+    connect(timer_, &QTimer::timeout, this, [this] { poll(); });
+
+    Ui::TCWFM& ui = *main_.form();
+    // A complete call counts the moment it is typed, not at the next poll only.
+    connect(ui.edReply, &QLineEdit::textChanged, this, [this] {
+        if (running()) poll();
+    });
+    // A mode the pile-up does not play ends it, and its log check shows. (Demo after
+    // Run, or Run after Demo, ends it at the Tune that the change brings: see tune().)
+    connect(ui.cbMode, &QComboBox::activated, this, [this] {
+        if (running() && !takes_over()) finish(true);
+    });
+
+    action_ = new QAction(QStringLiteral("Log Check..."), &main_);
+    action_->setObjectName(QStringLiteral("LogCheck1"));
+    action_->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    action_->setShortcutContext(Qt::WindowShortcut);
+    action_->setToolTip(QStringLiteral("The pile-up's contacts against what each station sent"));
+    ui.Tools1->addAction(action_);
+    main_.addAction(action_);
+    connect(action_, &QAction::triggered, this, [this] { open_log_check(); });
+
+    const auto key = [this](Qt::Key k, auto fn) {
+        auto* s = new QShortcut(QKeySequence(k), &main_);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, fn);
+        keys_.push_back(s);
+    };
+    key(Qt::Key_F5, [this] { send_exchange_again(); });
+    key(Qt::Key_F6, [this] { ask_again(); });
+}
+
+PileupParts::~PileupParts() {
+    timer_->stop();
+    main_.set_contest_takeover(nullptr);
+    engine_->stop();
+    engine_->set_observer(nullptr);
+    if (sidetone_) sidetone_->close_audio();
+    delete log_check_.data();
+    for (QShortcut* s : keys_) delete s;
+    main_.form()->Tools1->removeAction(action_);
+    main_.removeAction(action_);
+    delete action_;
+}
+
+int PileupParts::mode_to_latch() const {
+    // The mode that Tune latches: the box's while it is free, the latched one otherwise.
+    return main_.form()->cbMode->isEnabled() ? main_.form()->cbMode->currentIndex()
+                                             : main_.simulator_state().mode_index;
+}
+
+bool PileupParts::takes_over() const {
+    if (band_.callers() <= 1 || !band_.heard_band()) return false;
+    const int mode = mode_to_latch();
+    return mode == kModeRun || mode == kModeDemo;
+}
+
+bool PileupParts::running() const {
+    const auto phase = engine_->phase();
+    return phase != PileupEngine::Phase::kIdle && phase != PileupEngine::Phase::kOver;
+}
+
+void PileupParts::tune() {
+    if (main_.simulator_state().period_over) return;
+    // From Run to Demo or back: the session in the old mode is over.
+    if (running() && mode_to_latch() != main_.simulator_state().mode_index) finish(true);
+    // The one-station engine falls silent and stays so: its tick stands still meanwhile.
+    Keyer& keyer = main_.keyer_parts().keyer;
+    if (keyer.key_down) keyer.stop_sending();
+    main_.simulator().qso_state = 0;
+    main_.simulator().wait_ticks = 0;
+    engine_->set_callers(band_.callers());
+    engine_->set_lid_percent(band_.lid_percent());
+    engine_->set_level_spread_db(band_.level_spread_db());
+    engine_->cq();
+    timer_->start();
+}
+
+void PileupParts::enter() {
+    engine_->send_entry();
+}
+
+void PileupParts::poll() {
+    if (!running()) {
+        timer_->stop();
+        return;
+    }
+    if (!takes_over()) {
+        finish(true);
+        return;
+    }
+    engine_->poll();
+}
+
+void PileupParts::send_exchange_again() {
+    if (running()) engine_->send_exchange_again();
+}
+
+void PileupParts::ask_again() {
+    if (running()) engine_->ask_again();
+}
+
+std::vector<ContactCheck> PileupParts::session_contacts() const {
+    const auto& all = engine_->contacts();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(session_start_, all.size())),
+            all.end()};
+}
+
+LogCheckWindow* PileupParts::open_log_check() {
+    if (!log_check_) {
+        log_check_ = new LogCheckWindow(&main_);
+        log_check_->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    log_check_->show_check(session_contacts());
+    log_check_->show();
+    log_check_->raise();
+    return log_check_;
+}
+
+void PileupParts::finish(bool show_check) {
+    timer_->stop();
+    engine_->stop();
+    if (show_check && !session_contacts().empty()) open_log_check();
+}
+
+void PileupParts::pileup_cq(int callers) {
+    // A new session when the last one was ended (or never begun).
+    if (engine_->contacts().size() > session_start_ &&
+        engine_->phase() == PileupEngine::Phase::kIdle)
+        session_start_ = engine_->contacts().size();
+    if (forward_) forward_->pileup_cq(callers);
+}
+
+void PileupParts::pileup_contact(const ContactCheck& contact) {
+    if (forward_) forward_->pileup_contact(contact);
+    if (log_check_ && log_check_->isVisible()) log_check_->show_check(session_contacts());
+}
+
+void PileupParts::pileup_period_over() {
+    timer_->stop();
+    open_log_check();
+    if (forward_) forward_->pileup_period_over();
+}
+
+void PileupParts::operator_sent(const Text& text) {
+    if (forward_) forward_->operator_sent(text);
+}
+
+BandPileupAudio* PileupParts::sound() {
+    Band* band = band_.heard_band();
+    if (band != sound_band_) {
+        audio_.reset();
+        if (sidetone_) sidetone_->close_audio();
+        sidetone_.reset();
+        sound_band_ = band;
+        if (band) {
+            KeyerParts& parts = main_.keyer_parts();
+            sidetone_ = std::make_unique<Keyer>(band->sidetone(), main_.random_source(), parts.pump,
+                                                *quiet_);
+            sidetone_->init_keyer();
+            sidetone_->volume_position = parts.keyer.volume_position;
+            sidetone_->build_sine_table();
+            sidetone_->open_audio();
+            audio_ = std::make_unique<BandPileupAudio>(*band, *sidetone_);
+        }
+    }
+    return audio_.get();
+}
+
+void PileupParts::send_caller(int id, const Text& text, const CallerVoice& voice) {
+    if (BandPileupAudio* s = sound()) s->send_caller(id, text, voice);
+}
+
+void PileupParts::stop_caller(int id) {
+    if (BandPileupAudio* s = sound()) s->stop_caller(id);
+}
+
+void PileupParts::send_sidetone(const Text& text, int wpm, double pitch_hz) {
+    if (BandPileupAudio* s = sound()) s->send_sidetone(text, wpm, pitch_hz);
+}
+
+void PileupParts::stop_sidetone() {
+    if (BandPileupAudio* s = sound()) s->stop_sidetone();
+}

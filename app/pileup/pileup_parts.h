@@ -1,0 +1,103 @@
+#pragma once
+// Pile-ups added to the main window from outside. With the band heard and its
+// "Callers" setting above 1, Run and Demo belong to the pile-up: Tune (F2) is the
+// operator's CQ, Enter in the entry sends what is typed, F5 sends the exchange again
+// and F6 asks "AGN?", and the one-station engine's tick stands still. With Callers at
+// 1, or the band off, nothing here acts and the window runs as it always has.
+//
+// Also here: Tools > "Log Check...", the log check of the session's pile-up contacts,
+// which shows itself when the contest period ends or the mode changes.
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "contest/clock.h"
+#include "keyer/keyer.h"
+#include "pileup/band_pileup_audio.h"
+#include "pileup/pileup_engine.h"
+#include "window/newmorse.h"
+
+class QAction;
+class QShortcut;
+class QTimer;
+class LogCheckWindow;
+
+// What the pile-up needs of the band: the band heard now and the pile-up's settings.
+class PileupBand {
+  public:
+    virtual ~PileupBand() = default;
+    // The band the keyer goes through now; null while it is off (or out of the path).
+    virtual Band* heard_band() const = 0;
+    virtual int callers() const = 0;
+    virtual int lid_percent() const = 0;
+    virtual double level_spread_db() const = 0;
+};
+
+class PileupParts : public QObject,
+                    public ContestTakeover,
+                    private PileupObserver,
+                    private PileupAudio {
+    Q_OBJECT
+
+  public:
+    // clock: the engine's time (the window's own clock; a test's to move by hand).
+    PileupParts(TCWFM& window, PileupBand& band, const Clock& clock);
+    ~PileupParts() override;
+
+    // ContestTakeover
+    bool takes_over() const override;
+    bool running() const override;
+    void tune() override;
+    void enter() override;
+
+    // Someone else to tell of each contact (the history's recorder); null for nobody.
+    void set_observer(PileupObserver* observer) { forward_ = observer; }
+    PileupEngine& engine() const { return *engine_; }
+    // Time has passed: what is due happens (the window's timer calls it).
+    void poll();
+    void send_exchange_again();
+    void ask_again();
+    LogCheckWindow* open_log_check();
+    LogCheckWindow* log_check() const { return log_check_; }
+    // The contacts of the session in progress (or the last one), in order.
+    std::vector<ContactCheck> session_contacts() const;
+    QAction* log_check_action() const { return action_; }
+
+  private:
+    // PileupObserver
+    void pileup_cq(int callers) override;
+    void pileup_contact(const ContactCheck& contact) override;
+    void pileup_period_over() override;
+    void operator_sent(const Text& text) override;
+    // PileupAudio: to the band heard now, if any.
+    void send_caller(int id, const Text& text, const CallerVoice& voice) override;
+    void stop_caller(int id) override;
+    void send_sidetone(const Text& text, int wpm, double pitch_hz) override;
+    void stop_sidetone() override;
+
+    // The pile-up ends (mode changed, callers back to 1, band off): all falls silent
+    // and the log check shows what the session logged.
+    void finish(bool show_check);
+    int mode_to_latch() const;
+    // The sound port for the band heard now (made again when the band was), or null.
+    BandPileupAudio* sound();
+
+    TCWFM& main_;
+    PileupBand& band_;
+    // The sidetone keyer shows no robot text: the operator's sending is not the station's.
+    std::unique_ptr<QuietKeyerPorts> quiet_;
+    std::unique_ptr<Keyer> sidetone_;
+    std::unique_ptr<BandPileupAudio> audio_;
+    std::unique_ptr<PileupEngine> engine_;
+    PileupObserver* forward_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QAction* action_ = nullptr;
+    std::vector<QShortcut*> keys_;
+    QPointer<LogCheckWindow> log_check_;
+    std::size_t session_start_ = 0;  // the first contact of the session in the engine's list
+    Band* sound_band_ = nullptr;     // the band the sound port was made for
+};
+
+// The pile-up of the running program over its band, on the window's clock.
+std::unique_ptr<PileupParts> attach_pileup(TCWFM& window, PileupBand& band);

@@ -1,0 +1,70 @@
+#include "pileup/pileup_sample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "band/band_mix.h"
+#include "contest/draw_station_call.h"
+#include "pileup/band_pileup_audio.h"
+#include "pileup/headless_contest_view.h"
+#include "pileup/pileup_engine.h"
+
+namespace {
+
+constexpr std::size_t kBlock = 160;  // 20 ms between the engine's looks
+
+// Time is the samples rendered so far.
+class SampleClock final : public Clock {
+  public:
+    DateTime now() const override { return start + static_cast<double>(samples) / 8000 / 86400; }
+    DateTime start = 46000.5;
+    std::uint64_t samples = 0;
+};
+
+class SeededSource final : public RandomSource {
+  public:
+    explicit SeededSource(std::uint64_t seed)
+        : engine_(static_cast<std::uint32_t>(seed ^ (seed >> 32))) {}
+    std::uint32_t random_below(std::uint32_t n) override {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine_);
+    }
+
+  private:
+    std::mt19937 engine_;
+};
+
+}  // namespace
+
+std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
+                                               std::vector<double>* first_answers) {
+    const BandConditions c = within_ranges(o.conditions);
+    BandMix mix(c);
+    mix.set_volume(std::clamp(o.volume, 0.0, 1.0));
+    MixPileupAudio audio(mix);
+    SampleClock clock;
+    SeededSource random(c.seed);
+    SimulatorState sim;
+    sim.start_time = clock.now();
+    sim.mode_index = kModeDemo;
+    HeadlessContestView view(c.my_call.empty() ? Text(u"QX0DAH") : c.my_call,
+                             std::clamp(o.wpm, 5, 60), c.pitch_hz);
+    PileupEngine engine(sim, view, random, clock, audio, draw_station_call);
+    engine.set_callers(o.callers);
+    engine.set_lid_percent(o.lid_percent);
+    engine.set_level_spread_db(c.level_spread_db);
+    engine.cq();
+
+    const auto total = static_cast<std::size_t>(std::max(0.0, o.seconds) * 8000);
+    std::vector<std::int16_t> out(total);
+    for (std::size_t at = 0; at < total; at += kBlock) {
+        engine.poll();
+        if (first_answers && first_answers->empty() && engine.stats().rounds == 1)
+            for (const PileupCaller& caller : engine.callers())
+                first_answers->push_back(caller.voice.pitch_offset_hz);
+        const std::size_t n = std::min(kBlock, total - at);
+        mix.render(out.data() + at, n);
+        clock.samples += n;
+    }
+    return out;
+}

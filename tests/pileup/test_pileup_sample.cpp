@@ -1,0 +1,74 @@
+// A pile-up rendered in the band: repeatable from its seed, the band muted under the
+// operator's CQ, and the callers heard at pitches of their own once it ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "pileup/morse_timing.h"
+#include "pileup/pileup_sample.h"
+
+namespace {
+
+PileupSampleOptions quiet_band(int callers, std::uint64_t seed) {
+    PileupSampleOptions o;
+    o.callers = callers;
+    o.seconds = 14;
+    o.wpm = 30;
+    o.conditions.snr_db = 40;
+    o.conditions.qsb = Qsb::off;
+    o.conditions.level_spread_db = 0;
+    o.conditions.bandwidth_hz = 600;
+    o.conditions.pitch_hz = 700;
+    o.conditions.seed = seed;
+    o.conditions.my_call = u"QX0DAH";
+    return o;
+}
+
+// Power at a frequency over a stretch of samples.
+double power_at(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to, double hz) {
+    const double w = 2 * std::numbers::pi * hz / 8000;
+    double re = 0, im = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        re += s[i] * std::cos(w * i);
+        im += s[i] * std::sin(w * i);
+    }
+    return (re * re + im * im) / double(to - from);
+}
+
+TEST(PileupSample, SameSeedSameSound) {
+    const auto a = render_pileup_sample(quiet_band(4, 5));
+    EXPECT_EQ(a, render_pileup_sample(quiet_band(4, 5)));
+    EXPECT_NE(a, render_pileup_sample(quiet_band(4, 6)));
+    EXPECT_EQ(a.size(), 14u * 8000);
+}
+
+TEST(PileupSample, CallersAnswerTheCqAtPitchesOfTheirOwn) {
+    std::vector<double> offsets;
+    const auto s = render_pileup_sample(quiet_band(5, 9), &offsets);
+    ASSERT_GE(offsets.size(), 4u);
+    const double cq_end = morse_seconds(u"CQ TEST QX0DAH QX0DAH", 30);
+    // Under the CQ only the sidetone, at the operator's pitch.
+    const auto cq_from = std::size_t(0.5 * 8000), cq_to = std::size_t((cq_end - 0.5) * 8000);
+    EXPECT_GT(power_at(s, cq_from, cq_to, 700), 100 * power_at(s, cq_from, cq_to, 550));
+    // After it, the pitches within 300 Hz of the operator's that stand out: there is
+    // one where each caller is.
+    const auto from = std::size_t((cq_end + 0.1) * 8000), to = from + 2 * 8000;
+    std::vector<double> p;
+    for (int hz = 400; hz <= 1000; hz += 5) p.push_back(power_at(s, from, to, hz));
+    const double top = *std::max_element(p.begin(), p.end());
+    std::vector<double> peaks;
+    for (std::size_t i = 2; i + 2 < p.size(); ++i)
+        if (p[i] > top / 30 && p[i] >= p[i - 1] && p[i] >= p[i + 1] && p[i] > p[i - 2] &&
+            p[i] > p[i + 2])
+            peaks.push_back(400 + 5.0 * i - 700);
+    // (The filter's slope near its edges pulls a peak a few hertz inwards.)
+    for (double offset : offsets) {
+        bool found = false;
+        for (double peak : peaks) found = found || std::fabs(peak - offset) <= 10;
+        EXPECT_TRUE(found) << offset;
+    }
+    EXPECT_GE(peaks.size(), offsets.size());
+}
+
+}  // namespace
