@@ -8,6 +8,7 @@ std::uint16_t SoundSwitch::open(std::function<void()> buffer_done) {
 }
 
 void SoundSwitch::write(const std::int16_t* samples, std::size_t count) {
+    if (band_ && before_band_write_) before_band_write_();
     current().write(samples, count);
 }
 

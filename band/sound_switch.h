@@ -30,6 +30,9 @@ class SoundSwitch final : public WaveOut {
     // route's error code (the switch is then closed, as after a failed open).
     std::uint16_t route(WaveOut* band);
     WaveOut* band() const { return band_; }
+    // Runs before each buffer that goes to the band (the window uses it to see that
+    // the keyer is sending for a new station).
+    void before_band_write(std::function<void()> hook) { before_band_write_ = std::move(hook); }
     bool is_open() const { return open_; }
 
   private:
@@ -37,5 +40,6 @@ class SoundSwitch final : public WaveOut {
     WaveOut& device_;
     WaveOut* band_ = nullptr;
     std::function<void()> done_;
+    std::function<void()> before_band_write_;
     bool open_ = false;
 };

@@ -80,7 +80,7 @@ void run(int chars, int wpm, int stall_ms, int device_lead_ms) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int chars = 150, wpm = 40, lead = 150;
+    int chars = 150, wpm = 40, lead = SdlWaveOut::default_lead_ms;
     std::vector<int> stalls = {0, 50, 120};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i], value = argv[i + 1];

@@ -50,3 +50,14 @@ enum PoolChoice : int { kPoolIntern = 0, kPool5 = 1, kPool6 = 2, kPoolUsa = 3 };
 
 // Indexes of the mode box.
 enum ModeIndex : int { kModeRun = 0, kModeSnp = 1, kModeDemo = 2, kModePractice = 3 };
+
+// The QSO engine's states (qso_state), named for the code outside the engine that
+// reads or sets one; qso_engine.h tells what each means to the engine.
+enum QsoStateIndex : std::uint8_t {
+    kQsoStationSending = 0,      // the station's opening, a repeat or its S&P sign-off
+    kQsoSendingExchange = 1,     // the station sends its exchange
+    kQsoWaitingForCall = 3,      // the operator copies the call (or a practice text is due)
+    kQsoWaitingForExchange = 4,  // the operator copies the exchange
+    kQsoSendingSignOff = 5,      // the Run or Demo sign-off
+    kQsoSignOffPlayed = 6,       // tune the next station
+};

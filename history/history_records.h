@@ -23,6 +23,8 @@ struct SessionRecord {
     int contacts = 0;
     int final_rate = 0;  // contacts per hour from the first Tune to the last contact
     int callers = 1;     // the pile-up's mean size; 1: one station at a time
+    // The live band's conditions when the session began; empty when the band was off.
+    Text band;
 };
 
 // Which half of a contact an entry was for.

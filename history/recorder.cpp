@@ -70,6 +70,7 @@ void HistoryRecorder::open_session(int callers) {
     s.pitch = view_.pitch_setting();
     s.spacing = keyer_.spacing_dots;
     s.callers = callers;
+    if (band_conditions_) s.band = band_conditions_();
     session_ = s;
     sink_.session_started(*session_);
 }
@@ -124,7 +125,7 @@ void HistoryRecorder::station_sending(const Text& text) {
 
 void HistoryRecorder::entry_checked(const Text& entry) {
     if (!recording_contest()) return;
-    const bool call = sim_.qso_state == 3;
+    const bool call = sim_.qso_state == kQsoWaitingForCall;
     const Text now = judged_form(entry);
     Text& last = call ? last_call_entry_ : last_exchange_entry_;
     bool& last_complete = call ? last_call_complete_ : last_exchange_complete_;
@@ -146,7 +147,7 @@ void HistoryRecorder::entry_checked(const Text& entry) {
 
 void HistoryRecorder::query_taken() {
     if (!recording_contest()) return;
-    if (sim_.qso_state == 3)
+    if (sim_.qso_state == kQsoWaitingForCall)
         ++contact_.call_queries;
     else
         ++contact_.exchange_queries;
@@ -171,7 +172,8 @@ void HistoryRecorder::contact_logged(int number) {
 
 void HistoryRecorder::text_played_out() {
     // A practice text played to its end (the engine waits for a reply next).
-    if (practice_ && sim_.mode_index == kModePractice && sim_.qso_state == 0) finish_practice();
+    if (practice_ && sim_.mode_index == kModePractice && sim_.qso_state == kQsoStationSending)
+        finish_practice();
 }
 
 void HistoryRecorder::practice_queued(const Text& text, PracticeSource source) {

@@ -7,6 +7,7 @@
 // A contest session runs from the first station tuned in Run or S&P until the
 // contest period ends, another mode is chosen or latched, or the program closes.
 // Demo is the program's work, not the operator's, and is not recorded.
+#include <functional>
 #include <optional>
 
 #include "contest/clock.h"
@@ -47,6 +48,10 @@ class HistoryRecorder final : public ContestObserver,
     void close();
 
     bool session_open() const { return session_.has_value(); }
+    // Where a new session reads the live band's conditions (empty text: the band is off).
+    void set_band_conditions(std::function<Text()> conditions) {
+        band_conditions_ = std::move(conditions);
+    }
 
   private:
     bool recording_contest() const;
@@ -66,6 +71,7 @@ class HistoryRecorder final : public ContestObserver,
     const Clock& clock_;
     HistorySink& sink_;
 
+    std::function<Text()> band_conditions_;
     std::optional<SessionRecord> session_;
     // The contact in progress with the station tuned last.
     ContactRecord contact_;

@@ -1,6 +1,8 @@
 #include "keyer/mmErrMsg.h"
 
 std::string_view wave_error_text(std::uint16_t code) {
+    // One line per code, as the table it is.
+    // clang-format off
     switch (code) {
         // general
         case 0: return "no error";
@@ -47,4 +49,5 @@ std::string_view wave_error_text(std::uint16_t code) {
         case 266: return "file is unbuffered";
         default: return "invalid parameter passed to error translation routine!";
     }
+    // clang-format on
 }

@@ -9,6 +9,7 @@ struct Entry {
 };
 
 // Indexed by character code - 32.
+// clang-format off
 constexpr Entry table[last_code - first_code + 1] = {
     {u"", u""},            // 32 space
     {u".-...", u"AS"},     // 33 !
@@ -70,6 +71,7 @@ constexpr Entry table[last_code - first_code + 1] = {
     {u"-.--", u"Y"},       // 89
     {u"--..", u"Z"},       // 90
 };
+// clang-format on
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <chrono>
 
-ClockSeededRandom::ClockSeededRandom() { reseed_from_clock(); }
+ClockSeededRandom::ClockSeededRandom() {
+    reseed_from_clock();
+}
 
 void ClockSeededRandom::reseed_from_clock() {
     auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();

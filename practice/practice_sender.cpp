@@ -32,7 +32,7 @@ bool PracticeSender::prepare_practice_send() {
 void PracticeSender::queue_practice_text(const Text& text) {
     sim_.station_call = text;
     sim_.station_msg = text;
-    sim_.qso_state = 3;
+    sim_.qso_state = kQsoWaitingForCall;
     sim_.wait_ticks = 0;
 }
 

@@ -84,7 +84,7 @@ const std::array<std::u16string_view, 19> kQsoRemarks = {
     u" Sorry. My keyer is not working very well ",
 };
 
-const std::array<QsoState, 43> kQsoStates = {{
+const std::array<UsState, 43> kQsoStates = {{
     {u"TX ", -1},  {u"TX TX ", -1}, {u"MA ", -1}, {u"CA ", 6},   {u"CA CA ", -1},  {u"MN ", -1},
     {u"AR ", -1},  {u"GA ", -1},    {u"UT ", -1}, {u"OH ", 8},   {u"PA ", -1},     {u"FL ", -1},
     {u"IN ", -1},  {u"WY ", -1},    {u"WA ", -1}, {u"TX ", -1},  {u"VT ", -1},     {u"VA ", -1},

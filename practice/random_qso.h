@@ -13,19 +13,21 @@
 #include "keyer/random_source.h"
 #include "keyer/text.h"
 
-// A state of the robot's QTH and the call-area digit it gives the robot's call
-// (-1 when it gives none and the drawn digit stays).
-struct QsoState {
+// A US state for the robot's QTH and the call-area digit it gives the robot's call
+// (-1 when it gives none and the drawn digit stays). Not a state of the QSO engine.
+struct UsState {
     std::u16string_view text;
     int call_area;
 };
+// The earlier name, which the tests of the lists still use.
+using QsoState = UsState;
 
 // The pick lists, exactly as the robot sends them (the text is upper-cased later).
 // An entry listed twice has twice the chance.
 extern const std::array<std::u16string_view, 10> kQsoPrefixes;
 extern const std::array<std::u16string_view, 29> kQsoNames;
 extern const std::array<std::u16string_view, 32> kQsoTowns;
-extern const std::array<QsoState, 43> kQsoStates;
+extern const std::array<UsState, 43> kQsoStates;
 extern const std::array<std::u16string_view, 19> kQsoRigs;
 extern const std::array<std::u16string_view, 13> kQsoReports;
 extern const std::array<std::u16string_view, 19> kQsoRemarks;

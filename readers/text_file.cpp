@@ -154,3 +154,12 @@ TextLines text_lines_from(FileBytes file, const std::string& named, std::size_t 
     result.lines = split_text_lines(decode_text_bytes(file.bytes));
     return result;
 }
+
+Text join_lines(const std::vector<Text>& lines, std::u16string_view between) {
+    Text text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += between;
+        text += lines[i];
+    }
+    return text;
+}

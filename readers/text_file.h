@@ -32,6 +32,11 @@ inline constexpr std::size_t kMostTextBytes = 2u * 1024u * 1024u;
 // error naming the file and the reason.
 TextLines read_text_lines(const std::string& path, std::size_t most_bytes = kMostTextBytes);
 
+// The lines of a loaded text as one text, `between` between each two. The practice
+// box (LF) and --render (CR LF, as Send reads the box back) both join them here, so
+// that a text sent from the window and one rendered from its file read alike.
+Text join_lines(const std::vector<Text>& lines, std::u16string_view between);
+
 // The lines of bytes read by read_file_bytes or read_stream_bytes; `named` says what
 // they came from in a message ("file \"a.txt\"", "standard input").
 TextLines text_lines_from(FileBytes file, const std::string& named, std::size_t most_bytes);

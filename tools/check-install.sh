@@ -7,7 +7,8 @@
 #     its practice texts, keeps morse.cfg in the user's configuration folder (read
 #     back at the next start) and leaves the install untouched;
 #   - a portable copy (program and data in one folder) keeps morse.cfg beside the
-#     program; a read-only one with a writable morse.cfg saves it in place;
+#     program; a read-only one with a writable morse.cfg saves it in place, and one
+#     whose morse.cfg is read-only too saves to the configuration folder;
 #   - every Qt plugin the program loads at run time comes from a package that the
 #     .deb's Depends names (tools/check-plugin-packages.sh).
 # The program's --self-check does the work inside the program. Run as root, the
@@ -108,6 +109,20 @@ chmod u+w "$work/portable"
 [ "$(cat "$work/portable/morse.cfg")" = $'K2XYZ\r\n30\r\n650\r' ] ||
   fail "morse.cfg in a read-only folder was not saved in place"
 [ -z "$(ls -A "$config")" ] || fail "a portable copy wrote to the configuration folder"
+
+echo "== portable copy, read-only, with a read-only morse.cfg"
+portable
+printf 'K3RO\r\n22\r\n640\r\n' >"$work/portable/morse.cfg"
+give "$work/portable"
+chmod a-w "$work/portable/morse.cfg" "$work/portable"
+self_check "$work/portable/dashwren" "$config"
+chmod u+w "$work/portable" "$work/portable/morse.cfg"
+# Nothing there can be saved: the values read there went to the configuration folder.
+[ "$(cat "$config/dashwren/morse.cfg" 2>/dev/null)" = $'K3RO\r\n22\r\n640\r' ] ||
+  fail "a read-only copy's settings were not saved to the configuration folder"
+[ "$(cat "$work/portable/morse.cfg")" = $'K3RO\r\n22\r\n640\r' ] ||
+  fail "a read-only morse.cfg was changed"
+
 echo "== run-time plugins against the package's Depends"
 # The package as cpack makes it, so that the Depends checked is the one shipped:
 # dpkg-shlibdeps' share for the linked libraries and the names given by hand.

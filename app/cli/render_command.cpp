@@ -28,8 +28,11 @@ const char* const kUsage =
     "       dashwren --render INPUT OUTPUT [--wpm N] [--pitch HZ]\n"
     "                [--spacing normal|medium|long] [--volume 0..10] [--seed N] [--force]\n"
     "                [--farnsworth WPM | --wordsworth WPM]\n"
+    "       dashwren --band-sample OUT [options]   stations calling CQ in the live band\n"
+    "                (dashwren --band-sample --help lists its options)\n"
     "       dashwren --self-check    checks that it finds its files and can save its settings\n"
     "       dashwren --help          this text\n"
+    "       dashwren --version       the version\n"
     "\n"
     "--render sends the text of INPUT as the practice Send button would, without a\n"
     "window or a sound device, and saves the sound in OUTPUT. INPUT is a text file\n"
@@ -69,8 +72,11 @@ std::string lower(std::string s) {
     return s;
 }
 
+// An option's value as a command line writes it: the digits alone (a minus sign where
+// the type has one), no blanks, no plus sign. Stricter than the settings file's
+// whole_number(), which reads what a person typed in a box or in the file.
 template <class Number>
-Number whole_number(const std::string& option, const std::string& text) {
+Number option_number(const std::string& option, const std::string& text) {
     Number v{};
     const char* end = text.data() + text.size();
     const auto [at, ec] = std::from_chars(text.data(), end, v);
@@ -120,18 +126,18 @@ Options parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw BadArguments{name + " needs a value"};
             value = args[++i];
         }
-        if (name == "--wpm") o.sound.wpm = whole_number<int>(name, *value);
-        if (name == "--pitch") o.sound.pitch_hz = whole_number<int>(name, *value);
-        if (name == "--volume") o.sound.volume = whole_number<int>(name, *value);
+        if (name == "--wpm") o.sound.wpm = option_number<int>(name, *value);
+        if (name == "--pitch") o.sound.pitch_hz = option_number<int>(name, *value);
+        if (name == "--volume") o.sound.volume = option_number<int>(name, *value);
         if (name == "--spacing") o.sound.spacing_index = spacing_index(*value);
-        if (name == "--seed") o.seed = whole_number<std::uint32_t>(name, *value);
+        if (name == "--seed") o.seed = option_number<std::uint32_t>(name, *value);
         if (name == "--farnsworth" || name == "--wordsworth") {
             const StretchKind kind =
                 name == "--farnsworth" ? StretchKind::kFarnsworth : StretchKind::kWordsworth;
             if (o.sound.stretch != StretchKind::kNone && o.sound.stretch != kind)
                 throw BadArguments{"--farnsworth and --wordsworth cannot be used together"};
             o.sound.stretch = kind;
-            o.sound.effective_wpm = whole_number<int>(name, *value);
+            o.sound.effective_wpm = option_number<int>(name, *value);
         }
     }
     if (operands.size() != 2)
@@ -145,21 +151,6 @@ Options parse(const std::vector<std::string>& args) {
                            o.output + "\""};
     o.sound = o.sound.clamped();
     return o;
-}
-
-// The lines as the practice box holds them after Load Practice Text, and as Send
-// reads it back: CR LF between lines.
-Text practice_text(const std::vector<Text>& lines) {
-    Text text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += u"\r\n";
-        text += lines[i];
-    }
-    return text;
-}
-
-void print_usage(std::ostream& out) {
-    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
 }
 
 // Keeps one line on a terminal up to date, as a percentage of the characters.
@@ -245,6 +236,10 @@ TextLines read_standard_input(std::istream& in) {
 
 }  // namespace
 
+void print_usage(std::ostream& out) {
+    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
+}
+
 bool wants_render_command(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == "--render" || args[0] == "--help" || args[0] == "-h");
 }
@@ -272,7 +267,8 @@ int run_render_command(const std::vector<std::string>& args, std::istream& in, s
         err << "dashwren: " << file.error << '\n';
         return 1;
     }
-    const Text text = practice_text(file.lines);
+    // As Send reads the practice box back after Load Practice Text: CR LF between lines.
+    const Text text = join_lines(file.lines, u"\r\n");
     if (text.empty()) {
         err << "dashwren: There is no text to send in \"" << o.input << "\".\n";
         return 1;

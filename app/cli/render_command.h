@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The program's usage, with the sound formats the installed libsndfile writes.
+void print_usage(std::ostream& out);
+
 // Whether the arguments (argv without the program name) ask for the command line
 // rather than the window.
 bool wants_render_command(const std::vector<std::string>& args);

@@ -22,8 +22,6 @@ bool stamp(const std::string& path, std::uintmax_t& size, std::filesystem::file_
 
 }  // namespace
 
-RadioEffects::RadioEffects(std::string folder) : RadioEffects(DataFolders{std::move(folder)}) {}
-
 RadioEffects::RadioEffects(DataFolders folders)
     : folders_(std::move(folders)),
       decoder_(std::make_unique<EffectDecoder>(

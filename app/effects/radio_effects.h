@@ -18,8 +18,6 @@ class WaveOut;
 
 class RadioEffects {
   public:
-    // Files are found by bare name in `folder` (empty: the working folder).
-    explicit RadioEffects(std::string folder = {});
     // Files are found by bare name in the first of `folders` that has them.
     explicit RadioEffects(DataFolders folders);
     ~RadioEffects();

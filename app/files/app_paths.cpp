@@ -38,6 +38,15 @@ QString& history_folder_override() {
     return folder;
 }
 
+// True when the program was installed: its data folder lies beside it.
+bool is_installed_program(const QString& program_folder) {
+    return QFileInfo(installed_data_folder(program_folder)).isDir();
+}
+
+bool can_write(const QString& file) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 QString program_folder() {
@@ -59,10 +68,6 @@ QString practice_text_folder() {
                          : QString::fromStdString(found);
 }
 
-bool is_installed_program(const QString& program_folder) {
-    return QFileInfo(installed_data_folder(program_folder)).isDir();
-}
-
 QString user_config_folder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("dashwren"));
@@ -77,7 +82,15 @@ SettingsLocation settings_location_for(const QString& program_folder,
         return SettingsLocation{path, QFileInfo::exists(path) && !can_make_files_in(folder)};
     };
     const SettingsLocation beside = in(program_folder);
-    if (QFileInfo::exists(beside.path)) return beside;
+    if (QFileInfo::exists(beside.path)) {
+        if (!beside.rewrite_in_place || can_write(beside.path)) return beside;
+        // Saving there can never succeed, and every close would say so: the settings
+        // go to the configuration folder, from the values read here at first.
+        SettingsLocation config = in(config_folder);
+        config.make_folder = true;
+        if (!QFileInfo::exists(config.path)) config.read_path = beside.path;
+        return config;
+    }
     // An installed program's own folder (/usr/bin, ~/.local/bin) is no place for a
     // user's file, even when it happens to be writable.
     if (can_make_files_in(program_folder) && !is_installed_program(program_folder)) return beside;

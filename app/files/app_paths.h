@@ -22,13 +22,17 @@ DataFolders data_folders();
 // in the working folder (where the open dialog then starts, empty or not).
 QString practice_text_folder();
 
-// True when the program was installed: its data folder lies beside it.
-bool is_installed_program(const QString& program_folder);
-
 // The user's own folder for the program's settings (e.g. ~/.config/dashwren).
 QString user_config_folder();
 
 struct SettingsLocation {
+    SettingsLocation(QString path = {}, bool rewrite_in_place = false, bool make_folder = false,
+                     QString read_path = {})
+        : path(std::move(path)),
+          rewrite_in_place(rewrite_in_place),
+          make_folder(make_folder),
+          read_path(std::move(read_path)) {}
+
     QString path;
     // The file sits in a folder that cannot be written: when no new file can be
     // made beside it to take its place, it is rewritten where it is.
@@ -36,6 +40,11 @@ struct SettingsLocation {
     // The user's configuration folder, which does not exist before the first save.
     // No other folder is ever made: a folder that is not there is a fault to report.
     bool make_folder = false;
+    // Where the settings are read from when that is not `path`: the morse.cfg of a
+    // copy whose folder and file may both not be written, read until the first save
+    // has put the settings into the configuration folder.
+    QString read_path;
+    QString read_from() const { return read_path.isEmpty() ? path : read_path; }
 };
 
 // The settings file of a program in `program_folder`:
@@ -43,6 +52,8 @@ struct SettingsLocation {
 //   a portable copy whose folder is writable: morse.cfg beside the program;
 //   otherwise morse.cfg in `config_folder`, made at the first save.
 // Wherever it is, a file in a folder that allows no new file is rewritten in place.
+// A morse.cfg beside the program that can be neither replaced nor rewritten (a copy
+// on a read-only medium) is read, and the settings saved in `config_folder`.
 SettingsLocation settings_location_for(const QString& program_folder, const QString& config_folder);
 
 // The folder holding the settings file: the one the location rules choose unless

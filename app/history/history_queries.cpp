@@ -89,14 +89,14 @@ QList<SessionPoint> history_sessions(const QSqlDatabase& db, const HistoryFilter
     QSqlQuery q(db);
     if (!run(q,
              QStringLiteral("SELECT s.id, s.started, s.ended, s.mode, s.contest_type, s.contacts,"
-                            " s.final_rate, s.speed FROM sessions s") +
+                            " s.final_rate, s.speed, s.band <> '' FROM sessions s") +
                  where_sessions(filter, &values) + QStringLiteral(" ORDER BY s.started, s.id"),
              values))
         return points;
     while (q.next()) {
         points.append({q.value(0).toLongLong(), time_of(q.value(1)), time_of(q.value(2)),
                        q.value(3).toString(), q.value(4).toInt(), q.value(5).toInt(),
-                       q.value(6).toInt(), q.value(7).toInt()});
+                       q.value(6).toInt(), q.value(7).toInt(), q.value(8).toBool()});
     }
     return points;
 }

@@ -25,8 +25,9 @@ struct SessionPoint {
     QString mode;
     int contest_type = 0;
     int contacts = 0;
-    int rate = 0;   // contacts per hour
-    int speed = 0;  // words per minute
+    int rate = 0;       // contacts per hour
+    int speed = 0;      // words per minute
+    bool band = false;  // the live band was on
 };
 
 // Contest sessions in the order they started.

@@ -105,6 +105,23 @@ const Step kSteps[] = {
 };
 static_assert(std::size(kSteps) == HistoryStore::kDrillsSchemaVersion);
 
+// Additions made after the numbered versions, each by a name of its own: a step runs
+// once, in its own transaction, and its name is then kept in schema_steps. They only
+// add (a column with a default, a table, an index), so the order they run in does not
+// matter and several can be made side by side without taking each other's number.
+struct NamedStep {
+    const char* name;
+    const char* const* statements;
+    std::size_t count;
+};
+// The live band's conditions with each session; empty when the band was off.
+const char* const kBandConditions[] = {
+    "ALTER TABLE sessions ADD COLUMN band TEXT NOT NULL DEFAULT ''",
+};
+const NamedStep kAdditions[] = {
+    {"sessions.band", kBandConditions, std::size(kBandConditions)},
+};
+
 bool exec(QSqlDatabase& db, const QString& sql, QString* error) {
     QSqlQuery q(db);
     if (q.exec(sql)) return true;
@@ -231,6 +248,44 @@ QString mode_name(int mode_index) {
     }
 }
 
+// The named additions not made yet, on a file at the last numbered version.
+static bool add_named_steps(QSqlDatabase& db, QString* error) {
+    if (!exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_steps (name TEXT PRIMARY KEY)"),
+              error))
+        return false;
+    for (const NamedStep& step : kAdditions) {
+        QSqlQuery done(db);
+        done.prepare(QStringLiteral("SELECT 1 FROM schema_steps WHERE name = ?"));
+        done.addBindValue(QLatin1String(step.name));
+        if (!done.exec()) {
+            if (error) *error = done.lastError().text();
+            return false;
+        }
+        if (done.next()) continue;
+        done.finish();
+        if (!db.transaction()) {
+            if (error) *error = db.lastError().text();
+            return false;
+        }
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < step.count; ++i)
+            ok = exec(db, QLatin1String(step.statements[i]), error);
+        if (ok) {
+            QSqlQuery mark(db);
+            mark.prepare(QStringLiteral("INSERT INTO schema_steps (name) VALUES (?)"));
+            mark.addBindValue(QLatin1String(step.name));
+            ok = mark.exec();
+            if (!ok && error) *error = mark.lastError().text();
+        }
+        if (!ok || !db.commit()) {
+            if (ok && error) *error = db.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool migrate_history(QSqlDatabase& db, int version, QString* error) {
     int now = user_version(db, error);
     if (now < 0) return false;
@@ -250,7 +305,7 @@ bool migrate_history(QSqlDatabase& db, int version, QString* error) {
             return false;
         }
     }
-    return true;
+    return now < static_cast<int>(std::size(kSteps)) || add_named_steps(db, error);
 }
 
 HistoryStore::HistoryStore(const QString& path)
@@ -490,13 +545,14 @@ bool HistoryStore::insert_session(OpenSession& open, QString* error) {
     QSqlQuery q(database());
     q.prepare(QStringLiteral(
         "INSERT INTO sessions (started, ended, mode, contest_type, call_pool, my_call, speed,"
-        " pitch, spacing, contacts, final_rate, end_reason)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"));
+        " pitch, spacing, contacts, final_rate, end_reason, band)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?)"));
     for (const QVariant& v :
          {QVariant(history_time(s.start)), QVariant(history_time(s.end)),
           QVariant(mode_name(s.mode)), QVariant(s.contest_type), QVariant(s.call_pool),
           QVariant(to_qstring(s.my_call)), QVariant(s.speed), QVariant(s.pitch),
-          QVariant(s.spacing), QVariant(s.contacts), QVariant(s.final_rate)})
+          QVariant(s.spacing), QVariant(s.contacts), QVariant(s.final_rate),
+          QVariant(to_qstring(s.band))})
         q.addBindValue(v);
     if (!q.exec()) {
         *error = q.lastError().text();

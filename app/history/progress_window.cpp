@@ -38,6 +38,7 @@
 #include "history/history_store.h"
 #include "history/progress_charts.h"
 #include "history/progress_drills.h"
+#include "widgets/message_boxes.h"
 
 const char* const kProgressGettingStarted =
     "No sessions yet. Choose Run or S&P and press F2 (Tune) to work your first stations: each "
@@ -312,10 +313,35 @@ void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
     filling_ = false;
 }
 
+namespace {
+
+// Sessions heard in the live band beside those without it: how many, and their
+// mean rate. Nothing while no session had the band.
+QString band_comparison(const QList<SessionPoint>& sessions) {
+    int with = 0, without = 0;
+    qint64 with_rate = 0, without_rate = 0;
+    for (const SessionPoint& s : sessions) {
+        (s.band ? with : without) += 1;
+        (s.band ? with_rate : without_rate) += s.rate;
+    }
+    if (with == 0) return {};
+    const auto mean = [](qint64 sum, int n) { return n == 0 ? 0 : qRound(double(sum) / n); };
+    return QStringLiteral(
+               "\nIn the live band: %1 sessions, %2 contacts/hr on average; "
+               "without it: %3 sessions, %4 contacts/hr.")
+        .arg(with)
+        .arg(mean(with_rate, with))
+        .arg(without)
+        .arg(mean(without_rate, without));
+}
+
+}  // namespace
+
 void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
                                 const PracticeTotals& practice) {
     QChart* chart = cleared(rate_view_);
-    QLineSeries* rate = line_series(QStringLiteral("Rate (contacts/hr)"), kBrass);
+    QLineSeries* rate =
+        line_series(QStringLiteral("Rate (contacts/hr, first Tune to last contact)"), kBrass);
     QLineSeries* speed = line_series(QStringLiteral("Speed (wpm)"), kGreen);
     int most_rate = 0, most_speed = 0;
     qint64 first = 0, last = 0;
@@ -363,7 +389,8 @@ void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
                           .arg(contacts)
                           .arg(practice.texts)
                           .arg(practice.characters)
-                          .arg(qRound(practice.minutes)));
+                          .arg(qRound(practice.minutes)) +
+                      band_comparison(sessions));
 }
 
 void ProgressWindow::show_session() {

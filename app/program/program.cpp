@@ -1,6 +1,8 @@
 #include "program/program.h"
 
 #include "files/app_paths.h"
+#include "guide/guide_window.h"
+#include "history/recorder.h"
 #include "window/cwstream.h"
 #include "window/sound_file_export.h"
 
@@ -15,9 +17,16 @@ Program assemble_program(const ProgramParts& parts) {
         program.robot_window->hide();
         window.set_robot_window(program.robot_window);
     }
+    if (parts.guide) attach_users_guide(window);
     if (parts.history)
         program.history = std::make_unique<ProgressHistory>(
             window, parts.history_path.isEmpty() ? history_file_path() : parts.history_path);
+    if (parts.band) {
+        program.band = attach_band(window);
+        if (program.history)
+            program.history->recorder().set_band_conditions(
+                [band = program.band.get()] { return band->conditions_text(); });
+    }
     if (parts.history && parts.drills)
         program.drills = attach_drills(window, program.history->store());
     return program;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "band/band_parts.h"
 #include "drills/drills_item.h"
 #include "history/window_recording.h"
 #include "window/newmorse.h"
@@ -20,6 +21,10 @@ struct ProgramParts {
     QString history_path;
     // "Drills..." in the Tools menu, recording into the history (so only with it).
     bool drills = true;
+    // "User's Guide..." at the end of the About menu.
+    bool guide = true;
+    // The live band and "Band Conditions..." in the Tools menu.
+    bool band = true;
 };
 
 struct Program {
@@ -29,8 +34,11 @@ struct Program {
     // Declared after the window, so that it goes first: it ends the session in
     // progress while the window is whole.
     std::unique_ptr<ProgressHistory> history;
-    // After the history, so that it goes before it: it gives the keyer back and
-    // records into the history's store.
+    // Declared after the history, so that it goes before it: it sets the keyer back to the sound
+    // card while the window is whole.
+    std::unique_ptr<BandParts> band;
+    // After the band, so that it goes first: it gives the keyer back and records into
+    // the history's store, both still whole.
     std::unique_ptr<DrillsItem> drills;
 };
 

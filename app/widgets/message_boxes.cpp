@@ -1,6 +1,17 @@
 #include "widgets/message_boxes.h"
 
-#include <QMessageBox>
+std::unique_ptr<QMessageBox> make_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                      const QString& text, const QString& more,
+                                      QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    if (!more.isEmpty()) box->setInformativeText(more);
+    return box;
+}
+
+int show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+             const QString& more, QMessageBox::StandardButtons buttons) {
+    return make_box(parent, icon, title, text, more, buttons)->exec();
+}
 
 void show_error_box(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QStringLiteral("Error"), text);
@@ -12,17 +23,11 @@ void show_info_box(QWidget* parent, const QString& title, const QString& text,
         QMessageBox::information(parent, title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    box.setInformativeText(more);
-    box.exec();
-}
-
-void show_warning_box(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::warning(parent, title, text);
+    show_box(parent, QMessageBox::Information, title, text, more);
 }
 
 QMessageBox* show_notice_box(QWidget* parent, const QString& title, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    QMessageBox* box = make_box(parent, QMessageBox::Warning, title, text).release();
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();

@@ -23,6 +23,7 @@
 #include "widgets/status_panel.h"
 #include "window/contest_parts.h"
 #include "window/cwstream.h"
+#include "window/hint_panel_texts.h"
 #include "window/keyer_parts.h"
 #include "window/practice_parts.h"
 
@@ -31,8 +32,6 @@ TcwstreamFm* cwstreamFm = nullptr;
 
 namespace {
 const QString kStartText = QStringLiteral(" To START: Use F2 key or click Tune button ");
-const QString kHintsOn = QStringLiteral("  Hints ON");
-const QString kHintsOff = QStringLiteral("  Hints OFF");
 }  // namespace
 
 TCWFM::TCWFM(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TCWFM>()) {
@@ -255,10 +254,14 @@ void TCWFM::About2Click() {
     // The same kind of box as Help's, under the same title. Where the settings are
     // kept depends on how the program was installed; the operator looking for the
     // file finds it named here.
-    show_info_box(
-        this, QStringLiteral("Information"),
-        QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"),
-        QStringLiteral("Settings file: %1").arg(QDir::toNativeSeparators(settings_file_path())));
+    const SettingsLocation settings = settings_location();
+    QString where =
+        QStringLiteral("Settings file: %1").arg(QDir::toNativeSeparators(settings.path));
+    if (!settings.read_path.isEmpty())
+        where += QStringLiteral("\n(read from %1, which cannot be written)")
+                     .arg(QDir::toNativeSeparators(settings.read_path));
+    show_info_box(this, QStringLiteral("Information"),
+                  QStringLiteral("Dashwren 1.02\nCW Contest Simulation and Practice"), where);
 }
 
 void TCWFM::set_panel_text(int panel, const QString& text) {

@@ -3,10 +3,14 @@
 // and the core objects; each handler reads its widget and calls the core.
 //
 // The handlers are grouped by what they serve, one source file per group:
-//   newmorse.cpp           start-up, closing, menu, hints and help
+//   newmorse.cpp           creation, showing, closing, the menu, hints and help
+//   newmorse_controls.cpp  what the layout file cannot say: fonts, pictures, groups,
+//                          status panels, hint switches, names for screen readers
 //   newmorse_keyer.cpp     speed, pitch, spacing and volume controls; the device
 //   newmorse_contest.cpp   tuning, the QSO engine's tick, contest types, entry keys
-//   newmorse_practice.cpp  practice sending, modes, settings file, effects
+//   newmorse_practice.cpp  the practice panel's buttons and the operating modes
+//   newmorse_settings.cpp  the settings file at start-up and at close
+//   newmorse_effects.cpp   the radio-condition effect buttons
 //
 // Helpers for the controls (widgets/radio_group.h):
 //   radio_group_index(ui_->RadioGroup1)        selected item, -1 for none
@@ -113,7 +117,8 @@ class TCWFM : public QMainWindow, public ContestWindow {
     void Quiryastation1Click();
     void ClearEntry1Click();
 
-    // ---- practice, modes, settings, effects (newmorse_practice.cpp and friends) ----
+    // ---- practice and modes (newmorse_practice.cpp); settings (newmorse_settings.cpp);
+    //      effects (newmorse_effects.cpp) ----
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();

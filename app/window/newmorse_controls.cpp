@@ -20,6 +20,7 @@
 #include "widgets/up_down.h"
 #include "widgets/upper_case_edit.h"
 #include "widgets/wheel_guard.h"
+#include "window/hint_panel_texts.h"
 #include "window/newmorse.h"
 
 namespace {
@@ -193,8 +194,7 @@ void TCWFM::set_up_controls() {
     ui_->StatusBar1->setSizeGripEnabled(false);
     const char* panel_names[] = {"StatusPanel0", "StatusPanel1", "StatusPanel2"};
     const char* spoken[] = {"Progress", "Hints", "Contest"};
-    const QString start_texts[] = {QString(), QStringLiteral("  Hints OFF"),
-                                   QStringLiteral("International Contest")};
+    const QString start_texts[] = {QString(), kHintsOff, QStringLiteral("International Contest")};
     for (int i = 0; i < 3; ++i) {
         panels_[i] = new StatusPanel(start_texts[i], ui_->StatusBar1);
         panels_[i]->setObjectName(QLatin1String(panel_names[i]));

@@ -95,17 +95,14 @@ void TCWFM::open_keyer_audio() {
     if (code == 0) return;
     // The program goes on without sound; tuning a station would only wait in silence.
     ui_->Tune->setEnabled(false);
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                    QStringLiteral("Error opening waveform audio!\r\n") +
-                        QString::fromLatin1(wave_error_text(code).data(),
-                                            static_cast<qsizetype>(wave_error_text(code).size())),
-                    QMessageBox::Ok, this);
     // The audio layer's own words say what to mend (a missing folder, a busy card),
     // so they stand in the box itself, under the standard two lines.
     const std::string why = keyer_parts_->device.last_error();
-    if (!why.empty())
-        box.setInformativeText(QStringLiteral("Reason: ") + QString::fromStdString(why));
-    box.exec();
+    show_box(this, QMessageBox::Warning, QStringLiteral("Warning"),
+             QStringLiteral("Error opening waveform audio!\r\n") +
+                 QString::fromLatin1(wave_error_text(code).data(),
+                                     static_cast<qsizetype>(wave_error_text(code).size())),
+             why.empty() ? QString() : QStringLiteral("Reason: ") + QString::fromStdString(why));
 }
 
 void TCWFM::sound_device_changed(bool present) {

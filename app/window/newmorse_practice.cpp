@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "ui_newmorse.h"
+#include "widgets/message_boxes.h"
 #include "widgets/radio_group.h"
 #include "window/keyer_parts.h"
 #include "window/newmorse.h"
@@ -95,9 +96,7 @@ void TCWFM::Button17Click() {
 
 void TCWFM::CheckBox2Click() {
     if (ui_->cbMode->currentIndex() == kModeDemo) {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), kDemoNotice,
-                        QMessageBox::Ok, this);
-        box.exec();
+        show_box(this, QMessageBox::NoIcon, QStringLiteral("Dashwren"), kDemoNotice);
         return;
     }
     if (ui_->CheckBox2->isChecked()) {

@@ -24,7 +24,7 @@ std::optional<int> line_number(QWidget* parent, const Text& line) {
 }  // namespace
 
 void TCWFM::read_settings_into_controls() {
-    const QString path = settings_file_path();
+    const QString path = settings_location().read_from();
     const SettingsLines lines = read_settings_file(path);
     // A file that holds no text gets one box naming it, not one per line; the boxes
     // keep their defaults, and those are what the next close saves.
@@ -69,17 +69,17 @@ void TCWFM::Button2Click() {
             return;
         }
         // A folder that cannot be written must not keep the operator from quitting.
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                        QStringLiteral("The settings could not be saved to\n%1\n\n%2")
-                            .arg(QDir::toNativeSeparators(path), error),
-                        QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
-        box.setInformativeText(
-            QStringLiteral("Try again, close without saving, or cancel to keep the program open."));
-        box.button(QMessageBox::Retry)->setText(QStringLiteral("Try Again"));
-        box.button(QMessageBox::Discard)->setText(QStringLiteral("Close Without Saving"));
-        box.setDefaultButton(QMessageBox::Cancel);
-        box.setEscapeButton(QMessageBox::Cancel);
-        const int choice = box.exec();
+        const std::unique_ptr<QMessageBox> box = make_box(
+            this, QMessageBox::Critical, QStringLiteral("Error"),
+            QStringLiteral("The settings could not be saved to\n%1\n\n%2")
+                .arg(QDir::toNativeSeparators(path), error),
+            QStringLiteral("Try again, close without saving, or cancel to keep the program open."),
+            QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel);
+        box->button(QMessageBox::Retry)->setText(QStringLiteral("Try Again"));
+        box->button(QMessageBox::Discard)->setText(QStringLiteral("Close Without Saving"));
+        box->setDefaultButton(QMessageBox::Cancel);
+        box->setEscapeButton(QMessageBox::Cancel);
+        const int choice = box->exec();
         if (choice == QMessageBox::Retry) continue;
         // Closing without saving goes on with the close; cancel keeps the window open.
         settings_saved_ = choice == QMessageBox::Discard;

@@ -1,7 +1,6 @@
 #include "window/practice_text_file.h"
 
 #include <QPlainTextEdit>
-#include <QStringList>
 
 #include "qt_text.h"
 #include "readers/text_file.h"
@@ -13,9 +12,7 @@ bool load_practice_text(QPlainTextEdit* box, const QString& path, QWidget* paren
         show_error_box(parent, QString::fromStdString(file.error));
         return false;
     }
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(file.lines.size()));
-    for (const Text& line : file.lines) lines << to_qstring(line);
-    box->setPlainText(lines.join(QLatin1Char('\n')));
+    // The box keeps its lines apart with LF; Send reads them back with CR LF.
+    box->setPlainText(to_qstring(join_lines(file.lines, u"\n")));
     return true;
 }

@@ -17,8 +17,11 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <thread>
 
+#include "qt_text.h"
 #include "ui_newmorse.h"
 #include "widgets/message_boxes.h"
 #include "window/newmorse.h"
@@ -53,11 +56,13 @@ class SoundFileExport : public QObject {
 
   private:
     void save();
-    QString ask_for_path();
+    QString ask_for_path(const Text& text);
+    PracticeSound current_sound() const;
 
     // The gaps chosen in the dialog: 0 the spacing choice, 1 Farnsworth, 2 Wordsworth,
-    // and the effective speed they are stretched to. Kept for the next save.
-    void add_gap_choice(QFileDialog& dialog);
+    // and the effective speed they are stretched to. Kept for the next save. A change
+    // tells the summary, whose length depends on it.
+    void add_gap_choice(QFileDialog& dialog, const std::function<void()>& changed);
 
     TCWFM& window_;
     QAction* item_;
@@ -66,7 +71,7 @@ class SoundFileExport : public QObject {
     int effective_wpm_ = 10;
 };
 
-void SoundFileExport::add_gap_choice(QFileDialog& dialog) {
+void SoundFileExport::add_gap_choice(QFileDialog& dialog, const std::function<void()>& changed) {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (!grid) return;
     auto* gaps = new QComboBox(&dialog);
@@ -94,14 +99,18 @@ void SoundFileExport::add_gap_choice(QFileDialog& dialog) {
     const int at = grid->rowCount();
     grid->addWidget(caption, at, 0);
     grid->addLayout(row, at, 1, 1, grid->columnCount() - 1);
-    connect(gaps, &QComboBox::currentIndexChanged, &dialog, [this, effective](int index) {
+    connect(gaps, &QComboBox::currentIndexChanged, &dialog, [this, effective, changed](int index) {
         gaps_ = index;
         effective->setEnabled(index != 0);
+        changed();
     });
-    connect(effective, &QSpinBox::valueChanged, &dialog, [this](int v) { effective_wpm_ = v; });
+    connect(effective, &QSpinBox::valueChanged, &dialog, [this, changed](int v) {
+        effective_wpm_ = v;
+        changed();
+    });
 }
 
-QString SoundFileExport::ask_for_path() {
+QString SoundFileExport::ask_for_path(const Text& text) {
     QStringList filters;
     QStringList suffixes;
     for (const SoundFormatInfo& f : sound_formats()) {
@@ -111,13 +120,21 @@ QString SoundFileExport::ask_for_path() {
     }
     QFileDialog dialog(&window_, kSaveSoundFileCaption.chopped(3), folder_);
     dialog.setObjectName(QStringLiteral("SaveSoundFileDialog"));
+    // Qt's own dialog, in the program's look, with room to say what will be saved:
+    // outside Code Practice the box holds the text it starts with, not one of the
+    // operator's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* what = new QLabel(sound_file_summary(text, current_sound()), &dialog);
+    what->setObjectName(QStringLiteral("SaveSoundFileWhat"));
+    what->setWordWrap(true);
+    // The choice of gaps goes below the file type, the summary below it.
+    add_gap_choice(dialog, [&] { what->setText(sound_file_summary(text, current_sound())); });
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(what, grid->rowCount(), 0, 1, grid->columnCount());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(suffixes.value(0));
-    // The dialog of Qt's own, which takes the choice of gaps below its file type.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    add_gap_choice(dialog);
     // A name typed without an extension takes the one of the chosen format.
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter)));
@@ -134,9 +151,23 @@ void SoundFileExport::save() {
         show_info_box(&window_, kSaveSoundFileCaption.chopped(3), kNoText);
         return;
     }
-    const QString path = ask_for_path();
+    const QString path = ask_for_path(text);
     if (path.isEmpty()) return;
-    Ui::TCWFM& ui = *window_.form();
+    const PracticeSound sound = current_sound();
+    ClockSeededRandom random;
+    const SaveOutcome outcome = save_practice_sound_file(&window_, path, text, sound, random);
+    if (outcome.state == SaveOutcome::failed)
+        show_error_box(&window_, QString::fromStdString(outcome.error));
+    if (outcome.state != SaveOutcome::saved) return;
+    // Said once, without a box to confirm: the hints panel names the file until its
+    // next use, and its tool-tip gives the whole path.
+    window_.set_panel_text(1, QStringLiteral("  Saved ") + QFileInfo(path).fileName());
+    if (auto* panel = window_.findChild<QLabel*>(QStringLiteral("StatusPanel1")))
+        panel->setToolTip(QDir::toNativeSeparators(path));
+}
+
+PracticeSound SoundFileExport::current_sound() const {
+    const Ui::TCWFM& ui = *window_.form();
     PracticeSound sound;
     sound.wpm = ui.seSpeed->value();
     sound.pitch_hz = ui.sePitch->value();
@@ -146,13 +177,37 @@ void SoundFileExport::save() {
         sound.stretch = gaps_ == 1 ? StretchKind::kFarnsworth : StretchKind::kWordsworth;
         sound.effective_wpm = effective_wpm_;
     }
-    ClockSeededRandom random;
-    const SaveOutcome outcome = save_practice_sound_file(&window_, path, text, sound, random);
-    if (outcome.state == SaveOutcome::failed)
-        show_error_box(&window_, QString::fromStdString(outcome.error));
+    return sound;
 }
 
 }  // namespace
+
+QString sound_file_summary(const Text& text, const PracticeSound& sound) {
+    // The loudness draw does not change the length.
+    class NoDraw final : public RandomSource {
+        std::uint32_t random_below(std::uint32_t) override { return 0; }
+    } no_draw;
+    const PracticeRender render(text, sound, no_draw);
+    const double seconds =
+        static_cast<double>(render.total_samples()) / PracticeRender::sample_rate;
+    // The start of the text as it will sound: upper case, on one line.
+    QString start = to_qstring(text).toUpper().simplified();
+    constexpr int kShown = 40;
+    if (start.size() > kShown) {
+        // Cut between words where there is a word break to cut at.
+        const int cut = start.lastIndexOf(QLatin1Char(' '), kShown);
+        start = start.left(cut > 0 ? cut : kShown) + QStringLiteral("...");
+    }
+    const QString length = seconds < 60
+                               ? QStringLiteral("%1 seconds").arg(std::lround(seconds))
+                               : QStringLiteral("%1 minutes").arg(seconds / 60.0, 0, 'f', 1);
+    const std::size_t n = render.characters();
+    return QStringLiteral("Saves the practice text \"%1\": %2, %3 at %4 wpm.")
+        .arg(start)
+        .arg(n == 1 ? QStringLiteral("1 character") : QStringLiteral("%1 characters").arg(n))
+        .arg(length)
+        .arg(sound.clamped().wpm);
+}
 
 void attach_sound_file_export(TCWFM& window) {
     QMenu* tools = window.form()->Tools1;

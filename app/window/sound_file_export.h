@@ -21,6 +21,10 @@ void attach_sound_file_export(TCWFM& window);
 SaveOutcome save_practice_sound_file(QWidget* parent, const QString& path, const Text& text,
                                      const PracticeSound& sound, RandomSource& random);
 
+// What the save dialog says it will save: the start of the text as it will sound, its
+// characters, and how long it plays at the speed and spacing of `sound`.
+QString sound_file_summary(const Text& text, const PracticeSound& sound);
+
 // The item's caption and hint.
 inline const QString kSaveSoundFileCaption = QStringLiteral("Save Practice as Sound File...");
 inline const QString kSaveSoundFileHint = QStringLiteral(

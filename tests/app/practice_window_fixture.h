@@ -57,6 +57,7 @@ class PracticeWindow : public ::testing::Test {
         ProgramParts parts;
         parts.sound_file_item = false;
         parts.history = false;
+        parts.guide = false;
         Program program = assemble_program(parts);
         w = std::move(program.window);
         robot = program.robot_window;

@@ -100,6 +100,35 @@ TEST(SettingsLocation, DataFoldersFromTheProgramsFolder) {
     EXPECT_EQ(folders, (DataFolders{"/opt/x/bin", "/opt/x/share/dashwren", ""}));
 }
 
+// A copy on a read-only medium: neither a new file beside the program nor its morse.cfg
+// can be written. The settings it holds are read, and saved in the configuration
+// folder, from where the next start reads them.
+TEST(SettingsLocation, ReadOnlyCopyAndFileSaveToTheConfigurationFolder) {
+    Layout layout;
+    layout.make(false, kProgram);
+    const QString beside = layout.settings(kProgram), config = layout.settings(kConfig);
+    ASSERT_TRUE(
+        QFile::setPermissions(beside, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ReadOnlyFolder read_only(layout.folder(kProgram).toStdString());
+    ASSERT_TRUE(read_only.ok());
+
+    const SettingsLocation first =
+        settings_location_for(layout.folder(kProgram), layout.folder(kConfig));
+    EXPECT_EQ(first.path, config);
+    EXPECT_TRUE(first.make_folder);
+    EXPECT_EQ(first.read_from(), beside);
+    EXPECT_EQ(read_settings_file(first.read_from()).call, std::optional<Text>(u"QX0DAH"));
+    QString error;
+    ASSERT_TRUE(save_settings(first, u"QX0DAH", u"25", u"650", &error)) << error.toStdString();
+    EXPECT_EQ(file_bytes(config), QByteArray("QX0DAH\r\n25\r\n650\r\n"));
+    EXPECT_EQ(file_bytes(beside), QByteArray("QX0DAH\r\n20\r\n700\r\n")) << "left as it was";
+
+    const SettingsLocation next =
+        settings_location_for(layout.folder(kProgram), layout.folder(kConfig));
+    EXPECT_EQ(next.path, config);
+    EXPECT_EQ(next.read_from(), config);
+}
+
 // A writable morse.cfg in a folder that allows no new file: the save rewrites the
 // file where it is, when the location allows it.
 TEST(SettingsLocation, ReadOnlyFolderRewritesTheFileInPlace) {

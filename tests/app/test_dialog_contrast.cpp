@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -21,6 +22,7 @@
 #include <functional>
 
 #include "history/window_recording.h"
+#include "qt_text.h"
 #include "ui_newmorse.h"
 #include "window/sound_file_export.h"
 #include "window_fixture.h"
@@ -87,6 +89,10 @@ QList<Pair> text_pairs(const QWidget* w) {
         return {{QPalette::Text, QPalette::Base, "text"},
                 {QPalette::HighlightedText, QPalette::Highlight, "selected text"}};
     }
+    // The percentage is drawn over the empty track and over the part done.
+    if (qobject_cast<const QProgressBar*>(w))
+        return {{QPalette::Text, QPalette::Base, "percentage"},
+                {QPalette::Text, QPalette::Highlight, "percentage over the part done"}};
     if (auto* box = qobject_cast<const QComboBox*>(w)) {
         if (box->isEditable()) return {};  // its line edit is measured
         return {{QPalette::ButtonText, QPalette::Button, "choice"}};
@@ -216,6 +222,16 @@ TEST_F(DialogContrast, EveryDialogTextMeetsTheContrastOfWcagAA) {
          [this] {
              w->form()->Memo2->setPlainText(QStringLiteral("VVV"));
              save_sound_file_item()->trigger();
+         }},
+        {"Saving a sound file, its progress",
+         [this] {
+             QString text;
+             for (int i = 0; i < 40; ++i) text += QStringLiteral("paris 0123456789 ");
+             PracticeSound slow;
+             slow.wpm = 5;
+             ClockSeededRandom random;
+             save_practice_sound_file(w.get(), settings_folder.filePath(QStringLiteral("long.ogg")),
+                                      to_text(text), slow, random);
          }},
         {"sound device not opened with its details",
          [] {

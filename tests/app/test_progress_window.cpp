@@ -372,7 +372,32 @@ void play_contact(TCWFM& window, bool first_wrong) {
     wait_for_the_station(window);
 }
 
+// The window's sound device at an accelerated clock, as the soak test's timed device
+// runs ahead of the wall clock: SDL's disk driver, writing nowhere, without the pause
+// that keeps it to real time. Each station then plays out in moments.
+class FastSoundDevice {
+  public:
+    FastSoundDevice() {
+        for (const char* name : kNames) saved_.append(qgetenv(name));
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", "/dev/null");
+        qputenv("SDL_DISKAUDIODELAY", "0");
+    }
+    ~FastSoundDevice() {
+        for (int i = 0; i < 3; ++i)
+            saved_[i].isEmpty() ? qunsetenv(kNames[i]) : qputenv(kNames[i], saved_[i]);
+    }
+
+  private:
+    static constexpr const char* kNames[3] = {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE",
+                                              "SDL_DISKAUDIODELAY"};
+    QList<QByteArray> saved_;
+};
+
 TEST_F(ProgressTest, TwoRunSessionsPlayedThroughTheWindow) {
+    const FastSoundDevice fast_device;
+    open_window();  // its device opened on the fast driver
+    attach();
     const auto fast = [this] {
         // A quick station keeps the test short; the speed box is the operator's own.
         w->form()->seSpeed->setValue(60);

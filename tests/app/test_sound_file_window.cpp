@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 
 #include "fakes/fake_random.h"
 #include "practice_window_fixture.h"
+#include "qt_text.h"
 #include "read_only_folder.h"
 #include "ui_newmorse.h"
 #include "widgets/radio_group.h"
@@ -142,6 +144,63 @@ TEST_F(SoundFileWindow, TheSaveDialogRemembersItsFolder) {
         f->reject();
     });
     EXPECT_EQ(opened_in, QDir(first_folder).absolutePath());
+}
+
+// The dialog's words, against lengths worked out by hand: a character sounds its
+// elements with a dot between them and ends with a gap of 2 dots (more with the
+// spacing), a blank adds 2 dots, a dot is 9600 / wpm samples at 8000 a second, and the
+// file has half a second of silence before and a second after.
+TEST(SoundFileSummary, NamesTheTextItsCharactersAndHowLongItPlays) {
+    QString paris;
+    for (int i = 0; i < 50; ++i) paris += QStringLiteral("paris ");
+    struct Case {
+        QString text;
+        int wpm, spacing;
+        const char* says;
+    } cases[] = {
+        // "PARIS " is 46 + 2 dots: 50 of them, 1,152,000 samples, and 12,000 of silence.
+        {paris, 20, 0,
+         "Saves the practice text \"PARIS PARIS PARIS PARIS PARIS PARIS...\": 300 characters, "
+         "2.4 minutes at 20 wpm."},
+        // T 3+1+2 and U 1+1+1+1+3+1+2: 16 dots of 480 samples, 2.46 s in all.
+        {QStringLiteral("tu"), 20, 0,
+         "Saves the practice text \"TU\": 2 characters, 2 seconds at 20 wpm."},
+        // E with the long spacing's 6 more dots: 10 dots of 1920 samples, 3.9 s in all.
+        {QStringLiteral("e"), 5, 2,
+         "Saves the practice text \"E\": 1 character, 4 seconds at 5 wpm."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        PracticeSound sound;
+        sound.wpm = c.wpm;
+        sound.spacing_index = c.spacing;
+        EXPECT_EQ(sound_file_summary(to_text(c.text), sound), QString::fromUtf8(c.says));
+    }
+}
+
+// The dialog says what it will save; once saved, the hints panel names the file, and
+// nothing waits for an answer.
+TEST_F(SoundFileWindow, TheDialogSaysWhatItSavesAndThePanelNamesTheFile) {
+    memo2->setPlainText(QStringLiteral("tu"));
+    const QString target = folder.filePath(QStringLiteral("tu.wav"));
+    QString said;
+    ModalCloser boxes;
+    choose_item([&](QWidget& d) {
+        auto* f = qobject_cast<QFileDialog*>(&d);
+        if (!f) return;
+        if (auto* what = f->findChild<QLabel*>(QStringLiteral("SaveSoundFileWhat")))
+            said = what->isVisibleTo(f) ? what->text() : QStringLiteral("(hidden)");
+        f->selectFile(target);
+        static_cast<QDialog*>(f)->accept();
+    });
+    EXPECT_EQ(said,
+              QStringLiteral("Saves the practice text \"TU\": 2 characters, 2 seconds at 20 wpm."));
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(w->panel_text(1), QStringLiteral("  Saved tu.wav"));
+    auto* panel = w->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), QDir::toNativeSeparators(target));
 }
 
 TEST_F(SoundFileWindow, CancelLeavesNoFile) {

@@ -74,6 +74,8 @@ class MainWindowTest : public ::testing::Test {
         ProgramParts parts;
         parts.sound_file_item = false;
         parts.history = false;
+        parts.guide = false;
+        parts.band = false;
         return parts;
     }
     // A fresh window, as the program makes it at start-up, reading the settings

@@ -27,7 +27,8 @@ TEST(SoundSwitch, StraightThroughEverythingIsTheDevicesOwn) {
 TEST(SoundSwitch, RoutingTheBandInMovesBuffersAndCompletionsThereAndBack) {
     VirtualWaveOut device, band;
     SoundSwitch sw(device);
-    int done = 0;
+    int done = 0, band_writes = 0;
+    sw.before_band_write([&] { ++band_writes; });
     ASSERT_EQ(sw.open([&] { ++done; }), 0);
     ASSERT_EQ(sw.route(&band), 0);
     EXPECT_EQ(device.closes, 1);
@@ -35,6 +36,7 @@ TEST(SoundSwitch, RoutingTheBandInMovesBuffersAndCompletionsThereAndBack) {
     const std::int16_t s[2] = {7, 8};
     sw.write(s, 2);
     EXPECT_EQ(band.buffers.size(), 1u);
+    EXPECT_EQ(band_writes, 1);
     EXPECT_TRUE(device.buffers.empty());
     EXPECT_EQ(done, 1);  // the band reports to the keyer's own completion
     sw.play_loop({1, 2});
@@ -48,6 +50,7 @@ TEST(SoundSwitch, RoutingTheBandInMovesBuffersAndCompletionsThereAndBack) {
     EXPECT_TRUE(device.is_open);
     sw.write(s, 2);
     EXPECT_EQ(device.buffers.size(), 1u);
+    EXPECT_EQ(band_writes, 1);
     EXPECT_EQ(done, 2);
 }
 

@@ -356,3 +356,25 @@ TEST_F(PracticeRecording, KindsAndStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Recorder, ASessionKeepsTheBandsConditionsAsItBegan) {
+    Text band = u"SNR 15 dB, QSB slow";
+    recorder.set_band_conditions([&band] { return band; });
+    run_steps(rig, run_contact_with_queries());
+    band.clear();  // switched off later in the session: the session keeps its start
+    recorder.close();
+    ASSERT_EQ(sink.started.size(), 1u);
+    EXPECT_EQ(sink.started[0].band, u"SNR 15 dB, QSB slow");
+    ASSERT_EQ(sink.ended.size(), 1u);
+    EXPECT_EQ(sink.ended[0].band, u"SNR 15 dB, QSB slow");
+}
+
+TEST_F(Recorder, WithoutTheBandASessionRecordsNone) {
+    run_steps(rig, run_contact_with_queries());
+    ASSERT_EQ(sink.started.size(), 1u);
+    EXPECT_TRUE(sink.started[0].band.empty());
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The Band window (Tools > "Band Conditions..."): the band's switch and conditions.
+// Non-modal; every change is handed on at once through changed().
+#include <QWidget>
+
+#include "band/band_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+class BandWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit BandWindow(QWidget* parent = nullptr);
+
+    // Shows these settings without raising changed().
+    void show_settings(const BandSettings& s);
+    BandSettings settings() const;
+    // A line under the controls: a damaged settings file, or what the keys do.
+    void set_notice(const QString& text);
+
+    // The window's caption and the menu item's.
+    static QString caption() { return QStringLiteral("Band Conditions"); }
+    // The keys of the main window that change the receiver while the band is on.
+    static QString keys_text();
+
+  signals:
+    void changed();
+
+  private:
+    void emit_changed();
+
+    QCheckBox* on_;
+    QSpinBox* snr_;
+    QComboBox* qsb_;
+    QCheckBox* flutter_;
+    QComboBox* qrn_;
+    QCheckBox* qrm_;
+    QSpinBox* spread_;
+    QSpinBox* bandwidth_;
+    QSpinBox* rit_;
+    QPushButton* rit_zero_;
+    QCheckBox* new_seed_;
+    QLineEdit* seed_;
+    QLabel* notice_;
+    bool showing_ = false;
+    std::uint64_t seed_in_use_ = 1;
+};

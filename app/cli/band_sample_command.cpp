@@ -1,0 +1,169 @@
+#include "cli/band_sample_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <ostream>
+
+#include "band/band_sample.h"
+#include "soundfile/save_sound_file.h"
+#include "soundfile/sound_writer.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: dashwren --band-sample OUT [--seconds N] [--qsb off|slow|fast] [--flutter]\n"
+    "                [--qrn 0..3] [--qrm] [--snr DB] [--bandwidth HZ] [--rit HZ]\n"
+    "                [--pitch HZ] [--wpm N] [--seed N]\n"
+    "\n"
+    "Renders stations calling CQ in the live band, as the operator hears them through\n"
+    "the receiver, and saves the sound in OUT, whose extension chooses the format:";
+
+const char* const kUsageEnd =
+    "  --seconds N     length, 1..3600 (default 30)\n"
+    "  --qsb Q         fading: off, slow or fast (default slow)\n"
+    "  --flutter       a quarter of the stations flutter\n"
+    "  --qrn L         static, 0 (none) to 3 (heavy) (default 0)\n"
+    "  --qrm           now and then another station interferes\n"
+    "  --snr DB        signal to noise in 500 Hz, -10..60 (default 15)\n"
+    "  --bandwidth HZ  receiver filter, 100..600 in 50 Hz steps (default 500)\n"
+    "  --rit HZ        receiver offset, -500..500 (default 0)\n"
+    "  --pitch HZ      the operator's pitch, where the filter sits, 300..1500 (default 700)\n"
+    "  --wpm N         the stations' speed, 5..75, each within 3 of it (default 25)\n"
+    "  --seed N        the band's seed: the same seed, the same samples (default 1)\n"
+    "Exit status: 0 saved, 1 output unwritable, 2 bad arguments.\n";
+
+struct BadArguments {
+    std::string what;
+};
+
+template <class Number>
+Number number(const std::string& option, const std::string& text, Number lo, Number hi) {
+    Number v{};
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || at != end)
+        throw BadArguments{option + " needs a number, not \"" + text + "\""};
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(v)) throw BadArguments{option + " needs a number, not \"" + text + "\""};
+    }
+    if (v < lo || v > hi)
+        throw BadArguments{option + " must be from " + std::to_string(lo) + " to " +
+                           std::to_string(hi) + ", not " + text};
+    return v;
+}
+
+struct Options {
+    std::string output;
+    BandSampleOptions sample;
+};
+
+Options parse(const std::vector<std::string>& args) {
+    Options o;
+    BandConditions& c = o.sample.conditions;
+    c.qsb = Qsb::slow;
+    c.qrn_level = 0;
+    c.level_spread_db = 10;
+    c.seed = 1;
+    std::vector<std::string> operands;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (name.rfind("--", 0) != 0 || name.size() == 2) {
+            if (name.size() > 1 && name[0] == '-') throw BadArguments{"unknown option " + name};
+            operands.push_back(name);
+            continue;
+        }
+        if (const std::size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.erase(eq);
+        }
+        if (name == "--flutter" || name == "--qrm") {
+            if (value) throw BadArguments{name + " takes no value"};
+            (name == "--flutter" ? c.flutter : c.qrm) = true;
+            continue;
+        }
+        static const char* const valued[] = {"--seconds", "--qsb",       "--qrn",
+                                             "--snr",     "--bandwidth", "--rit",
+                                             "--pitch",   "--wpm",       "--seed"};
+        if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
+            throw BadArguments{"unknown option " + name};
+        if (!value) {
+            if (i + 1 >= args.size()) throw BadArguments{name + " needs a value"};
+            value = args[++i];
+        }
+        const std::string& v = *value;
+        if (name == "--seconds") o.sample.seconds = number<double>(name, v, 1, 3600);
+        if (name == "--qsb" && !qsb_from_name(v, c.qsb))
+            throw BadArguments{"--qsb is off, slow or fast, not \"" + v + "\""};
+        if (name == "--qrn") c.qrn_level = number<int>(name, v, 0, BandConditions::max_qrn_level);
+        if (name == "--snr")
+            c.snr_db =
+                number<double>(name, v, BandConditions::min_snr_db, BandConditions::max_snr_db);
+        if (name == "--bandwidth") {
+            c.bandwidth_hz = number<int>(name, v, BandConditions::min_bandwidth_hz,
+                                         BandConditions::max_bandwidth_hz);
+            if (c.bandwidth_hz % BandConditions::bandwidth_step_hz != 0)
+                throw BadArguments{"--bandwidth goes in steps of 50 Hz, not " + v};
+        }
+        if (name == "--rit")
+            c.rit_hz =
+                number<int>(name, v, -BandConditions::max_rit_hz, BandConditions::max_rit_hz);
+        if (name == "--pitch")
+            c.pitch_hz =
+                number<int>(name, v, BandConditions::min_pitch_hz, BandConditions::max_pitch_hz);
+        if (name == "--wpm") o.sample.wpm = number<int>(name, v, 5, 75);
+        if (name == "--seed") c.seed = number<std::uint64_t>(name, v, 0, UINT64_MAX);
+    }
+    if (operands.size() != 1)
+        throw BadArguments{"--band-sample needs one OUT file, " + std::to_string(operands.size()) +
+                           " given"};
+    o.output = operands[0];
+    const std::optional<SoundFormat> format = sound_format_for_path(o.output);
+    if (!format || !sound_format_available(*format))
+        throw BadArguments{"OUT must end in one of " + available_sound_extensions() + ": \"" +
+                           o.output + "\""};
+    return o;
+}
+
+}  // namespace
+
+bool wants_band_sample_command(const std::vector<std::string>& args) {
+    return !args.empty() && args[0] == "--band-sample";
+}
+
+int run_band_sample_command(const std::vector<std::string>& args, std::ostream& out,
+                            std::ostream& err) {
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
+        return 0;
+    }
+    Options o;
+    try {
+        o = parse(args);
+    } catch (const BadArguments& bad) {
+        err << "dashwren: " << bad.what << " (see dashwren --band-sample --help)\n";
+        return 2;
+    }
+    const std::vector<std::int16_t> sound = render_band_sample(o.sample);
+    std::size_t at = 0;
+    const SaveOutcome saved = save_sound_pieces(
+        o.output, *sound_format_for_path(o.output), sound.size(),
+        [&](std::vector<std::int16_t>& piece, std::size_t& done, std::size_t& total) {
+            piece.clear();
+            if (at == sound.size()) return false;
+            const std::size_t n = std::min<std::size_t>(8000, sound.size() - at);
+            piece.assign(sound.begin() + static_cast<long>(at),
+                         sound.begin() + static_cast<long>(at + n));
+            at += n;
+            done = at;
+            total = sound.size();
+            return true;
+        });
+    if (saved.state != SaveOutcome::saved) {
+        err << "dashwren: " << saved.error << '\n';
+        return 1;
+    }
+    return 0;
+}
