@@ -38,7 +38,6 @@ DrillsItem::DrillsItem(TCWFM& window, HistoryStore& store)
       keying_(std::make_unique<DrillKeying>(window.shared_keyer())),
       session_(std::make_unique<DrillSession>(*keying_, window.random_source(), window.clock(),
                                               store, relay_, weights_)) {
-    store.add_drill_tables();
     Ui::TCWFM& ui = *window.form();
     action_ = new QAction(QStringLiteral("Drills..."), &window);
     action_->setObjectName(QStringLiteral("Drills1"));

@@ -55,19 +55,6 @@ const char* const kVersion2[] = {
     "CREATE INDEX wrong_entries_by_contact ON wrong_entries(contact_id, part, typed, sent)",
 };
 
-// The drills: every answer (what was sent, what was typed, how long it took) and
-// every round, kind 0 Koch, 1 instant recognition, 2 call signs.
-const char* const kVersion3[] = {
-    "CREATE TABLE drill_answers (id INTEGER PRIMARY KEY, at TEXT NOT NULL,"
-    " kind INTEGER NOT NULL, sent TEXT NOT NULL, typed TEXT NOT NULL, seconds REAL NOT NULL,"
-    " wpm INTEGER NOT NULL)",
-    "CREATE TABLE drill_rounds (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
-    " ended TEXT NOT NULL, kind INTEGER NOT NULL, lesson INTEGER NOT NULL,"
-    " percent INTEGER NOT NULL, score INTEGER NOT NULL, wpm INTEGER NOT NULL)",
-    "CREATE INDEX drill_rounds_by_kind ON drill_rounds(kind, ended, score)",
-    "CREATE INDEX drill_answers_by_day ON drill_answers(substr(at, 1, 10))",
-};
-
 // Pile-ups keep, beside the numbered schema, a session's callers setting and each
 // contact's truth and verdict, in tables of their own that every open adds if they
 // are missing. A file from before them gains them and loses nothing; one opened by an
@@ -78,6 +65,20 @@ const char* const kPileupTables[] = {
     "CREATE TABLE IF NOT EXISTS pileup_contacts (contact_id INTEGER PRIMARY KEY"
     " REFERENCES contacts(id), true_call TEXT NOT NULL, true_exchange TEXT NOT NULL,"
     " verdict TEXT NOT NULL)",
+};
+
+// The drills: every answer (what was sent, what was typed, how long it took) and
+// every round, kind 0 Koch, 1 instant recognition, 2 call signs. Tables of their own,
+// added by every open as the pile-ups' are.
+const char* const kDrillTables[] = {
+    "CREATE TABLE IF NOT EXISTS drill_answers (id INTEGER PRIMARY KEY, at TEXT NOT NULL,"
+    " kind INTEGER NOT NULL, sent TEXT NOT NULL, typed TEXT NOT NULL, seconds REAL NOT NULL,"
+    " wpm INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS drill_rounds (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+    " ended TEXT NOT NULL, kind INTEGER NOT NULL, lesson INTEGER NOT NULL,"
+    " percent INTEGER NOT NULL, score INTEGER NOT NULL, wpm INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS drill_rounds_by_kind ON drill_rounds(kind, ended, score)",
+    "CREATE INDEX IF NOT EXISTS drill_answers_by_day ON drill_answers(substr(at, 1, 10))",
 };
 
 // How the log check scored a contact, as the history names it.
@@ -101,9 +102,8 @@ struct Step {
 const Step kSteps[] = {
     {kVersion1, std::size(kVersion1)},
     {kVersion2, std::size(kVersion2)},
-    {kVersion3, std::size(kVersion3)},
 };
-static_assert(std::size(kSteps) == HistoryStore::kDrillsSchemaVersion);
+static_assert(std::size(kSteps) == HistoryStore::kSchemaVersion);
 
 // Additions made after the numbered versions, each by a name of its own: a step runs
 // once, in its own transaction, and its name is then kept in schema_steps. They only
@@ -457,6 +457,7 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
     exec(db, QStringLiteral("PRAGMA foreign_keys = ON"), nullptr);
     bool tables = migrate_history(db, kSchemaVersion, error);
     for (const char* sql : kPileupTables) tables = tables && exec(db, QLatin1String(sql), error);
+    for (const char* sql : kDrillTables) tables = tables && exec(db, QLatin1String(sql), error);
     if (!tables)
         return says_locked(*error)    ? Opened::kLocked
                : says_corrupt(*error) ? Opened::kCorrupt
@@ -466,7 +467,7 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
         !exec(db, QStringLiteral("COMMIT"), error))
         return says_locked(*error) ? Opened::kLocked : Opened::kFailed;
     const int version = user_version(db, error);
-    if (version > kDrillsSchemaVersion) {
+    if (version > kSchemaVersion) {
         *error = QStringLiteral("it was written by a newer Dashwren");
         return Opened::kFailed;
     }

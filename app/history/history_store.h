@@ -24,9 +24,6 @@
 class HistoryStore final : public HistorySink, public DrillSink {
   public:
     static constexpr int kSchemaVersion = 2;
-    // The drills' tables come with a step of their own, taken when the drills are
-    // attached (add_drill_tables); a file may be at either version.
-    static constexpr int kDrillsSchemaVersion = 3;
 
     explicit HistoryStore(const QString& path);
     ~HistoryStore() override;
@@ -56,10 +53,7 @@ class HistoryStore final : public HistorySink, public DrillSink {
     void contact_logged(const SessionRecord& session, const ContactRecord& contact) override;
     void session_ended(const SessionRecord& session) override;
     void practice_recorded(const PracticeRecord& practice) override;
-    // DrillSink (history_store_drills.cpp). The answers and rounds are kept once
-    // add_drill_tables has brought the file to kDrillsSchemaVersion; false (and
-    // recording stopped, with the reason in notice()) when that failed.
-    bool add_drill_tables();
+    // DrillSink (history_store_drills.cpp).
     void drill_answer(const DrillAnswer& answer) override;
     void drill_round(const DrillRound& round) override;
 
@@ -92,7 +86,6 @@ class HistoryStore final : public HistorySink, public DrillSink {
     QString set_aside_;
     bool open_ = false;
     bool read_only_ = false;
-    bool drill_tables_ = false;
     bool stalled_ = false;  // a write failed; the next record tries again
     std::vector<OpenSession> sessions_;
     std::vector<PracticeRecord> unsaved_practice_;

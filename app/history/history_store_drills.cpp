@@ -6,21 +6,8 @@
 #include "history/history_store.h"
 #include "qt_text.h"
 
-bool HistoryStore::add_drill_tables() {
-    if (!open_ || read_only_) return false;
-    if (drill_tables_) return true;
-    QSqlDatabase db = database();
-    QString error;
-    if (!migrate_history(db, kDrillsSchemaVersion, &error)) {
-        stall(QStringLiteral("adding the drills' tables"), error);
-        return false;
-    }
-    drill_tables_ = true;
-    return true;
-}
-
 void HistoryStore::drill_answer(const DrillAnswer& a) {
-    if (!open_ || read_only_ || !drill_tables_) return;
+    if (!open_ || read_only_) return;
     QSqlQuery q(database());
     q.prepare(
         QStringLiteral("INSERT INTO drill_answers (at, kind, sent, typed, seconds, wpm)"
@@ -33,7 +20,7 @@ void HistoryStore::drill_answer(const DrillAnswer& a) {
 }
 
 void HistoryStore::drill_round(const DrillRound& r) {
-    if (!open_ || read_only_ || !drill_tables_) return;
+    if (!open_ || read_only_) return;
     QSqlQuery q(database());
     q.prepare(QStringLiteral(
         "INSERT INTO drill_rounds (started, ended, kind, lesson, percent, score, wpm)"

@@ -333,8 +333,8 @@ QString one_value(HistoryStore& store, const char* sql) {
 
 }  // namespace
 
-// The drills' tables are a step of their own on top of whatever the file had; a
-// store the drills never attached to keeps the file as it was and drops their records.
+// The drills' tables are an addition of their own: an older file gains them, keeps
+// what it held and stays at the numbered version older copies read.
 TEST(DrillHistory, DrillTablesAreAStepOfTheirOwn) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("history.sqlite"));
@@ -357,17 +357,14 @@ TEST(DrillHistory, DrillTablesAreAStepOfTheirOwn) {
         HistoryStore store(path);
         ASSERT_TRUE(store.recording()) << store.notice().toStdString();
         EXPECT_EQ(one_value(store, "PRAGMA user_version"), QStringLiteral("2"));
-        store.drill_answer(answer);  // no table yet: dropped, recording goes on
-        EXPECT_TRUE(store.recording());
-        ASSERT_TRUE(store.add_drill_tables());
-        EXPECT_EQ(one_value(store, "PRAGMA user_version"), QStringLiteral("3"));
         store.drill_answer(answer);
+        EXPECT_TRUE(store.recording()) << store.notice().toStdString();
         EXPECT_EQ(one_value(store, "SELECT count(*) FROM drill_answers"), QStringLiteral("1"));
         EXPECT_EQ(one_value(store, "SELECT characters FROM practice"), QStringLiteral("40"));
     }
-    // Opened again without the drills, the file stays as it is and is read.
+    // Opened again, the answer is still there.
     HistoryStore again(path);
     ASSERT_TRUE(again.recording()) << again.notice().toStdString();
-    EXPECT_EQ(one_value(again, "PRAGMA user_version"), QStringLiteral("3"));
+    EXPECT_EQ(one_value(again, "PRAGMA user_version"), QStringLiteral("2"));
     EXPECT_EQ(one_value(again, "SELECT typed FROM drill_answers"), QStringLiteral("5"));
 }
