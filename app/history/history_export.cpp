@@ -208,10 +208,11 @@ void HistoryCsvExport::finish() {
 }
 
 void HistoryCsvExport::fail(const QString& path, const QString& why) {
+    // The message first: path and why may live in the table that goes next.
+    error_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
     table_.reset();
     pending_.reset();  // the temporary files go; the folder's files stay as they were
     state_ = State::kFailed;
-    error_ = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
 }
 
 void HistoryCsvExport::cancel() {

@@ -189,11 +189,13 @@ BandPileupAudio* PileupParts::sound() {
         audio_.reset();
         if (sidetone_) sidetone_->close_audio();
         sidetone_.reset();
+        sidetone_pump_.reset();
         sound_band_ = band;
         if (band) {
             KeyerParts& parts = main_.keyer_parts();
-            sidetone_ = std::make_unique<Keyer>(band->sidetone(), main_.random_source(), parts.pump,
-                                                *quiet_);
+            sidetone_pump_ = std::make_unique<QtEventPump>();
+            sidetone_ = std::make_unique<Keyer>(band->sidetone(), main_.random_source(),
+                                                *sidetone_pump_, *quiet_);
             sidetone_->init_keyer();
             sidetone_->volume_position = parts.keyer.volume_position;
             sidetone_->build_sine_table();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bridge/qt_event_pump.h"
 #include "contest/clock.h"
 #include "keyer/keyer.h"
 #include "pileup/band_pileup_audio.h"
@@ -87,6 +88,10 @@ class PileupParts : public QObject,
     PileupBand& band_;
     // The sidetone keyer shows no robot text: the operator's sending is not the station's.
     std::unique_ptr<QuietKeyerPorts> quiet_;
+    // The sidetone keyer's completions are posted to a pump of its own, which goes
+    // with it: a completion still queued then goes too, instead of reaching a keyer
+    // that is gone.
+    std::unique_ptr<QtEventPump> sidetone_pump_;
     std::unique_ptr<Keyer> sidetone_;
     std::unique_ptr<BandPileupAudio> audio_;
     std::unique_ptr<PileupEngine> engine_;

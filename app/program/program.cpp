@@ -27,5 +27,7 @@ Program assemble_program(const ProgramParts& parts) {
             program.history->recorder().set_band_conditions(
                 [band = program.band.get()] { return band->conditions_text(); });
     }
+    if (parts.history && parts.drills)
+        program.drills = attach_drills(window, program.history->store());
     return program;
 }

@@ -105,8 +105,8 @@ class PileupWindowTest : public window_test::MainWindowTest {
     void type_keys(const QString& text) {
         for (QChar c : text) {
             const int key = c.isLetter()            ? Qt::Key_A + (c.toUpper().unicode() - 'A')
-                            : c == QLatin1Char(' ') ? Qt::Key_Space
-                                                    : c.unicode();
+                            : c == QLatin1Char(' ') ? int{Qt::Key_Space}
+                                                    : int{c.unicode()};
             window_test::press_key(key, Qt::NoModifier, QString(c));
         }
     }
