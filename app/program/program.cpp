@@ -35,5 +35,7 @@ Program assemble_program(const ProgramParts& parts) {
             if (program.history) program.pileup->set_observer(&program.history->recorder());
         }
     }
+    if (parts.history && parts.drills)
+        program.drills = attach_drills(window, program.history->store());
     return program;
 }
