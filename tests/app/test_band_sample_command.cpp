@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
-#include <numbers>
 #include <sstream>
 
 #include "cli/band_sample_command.h"
 #include "pileup/morse_timing.h"
 #include "pileup/pileup_sample.h"
+#include "pileup/pitch_peaks.h"
 
 namespace {
 
@@ -60,17 +60,6 @@ std::vector<std::int16_t> wav_samples(const QString& path) {
     return s;
 }
 
-// Power at a frequency over a stretch of samples.
-double power_at(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to, double hz) {
-    const double w = 2 * std::numbers::pi * hz / 8000;
-    double re = 0, im = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        re += s[i] * std::cos(w * i);
-        im += s[i] * std::sin(w * i);
-    }
-    return (re * re + im * im) / double(to - from);
-}
-
 TEST(BandSampleCommand, CallersRenderAPileUpHeardAtPitchesOfTheirOwn) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -100,14 +89,7 @@ TEST(BandSampleCommand, CallersRenderAPileUpHeardAtPitchesOfTheirOwn) {
         // Right after the CQ, a peak where each caller is, within 300 Hz of the pitch.
         const double cq_end = morse_seconds(u"CQ TEST QX0DAH QX0DAH", 30);
         const auto from = std::size_t((cq_end + 0.1) * 8000), to = from + 2 * 8000;
-        std::vector<double> p;
-        for (int hz = 380; hz <= 1020; hz += 5) p.push_back(power_at(s, from, to, hz));
-        const double top = *std::max_element(p.begin(), p.end());
-        std::vector<double> peaks;
-        for (std::size_t i = 2; i + 2 < p.size(); ++i)
-            if (p[i] > top / 30 && p[i] >= p[i - 1] && p[i] >= p[i + 1] && p[i] > p[i - 2] &&
-                p[i] > p[i + 2])
-                peaks.push_back(380 + 5.0 * i - 700);
+        const std::vector<double> peaks = pitch_test::peaks(s, from, to, 380, 1020, 700);
         for (double offset : offsets) {
             bool found = false;
             for (double peak : peaks) found = found || std::fabs(peak - offset) <= 10;
