@@ -40,9 +40,11 @@ TEST(BatchedList, EveryLineInOrderAndANewFillReplacesTheOld) {
         EXPECT_EQ(list.count() == c.count, c.whole_at_once) << list.count();
         pump_until_filled(list, c.count);
         ASSERT_EQ(list.count(), c.count);
-        for (int i : {0, c.count / 2, c.count - 1})
-            if (i >= 0 && i < c.count)
+        for (int i : {0, c.count / 2, c.count - 1}) {
+            if (i >= 0 && i < c.count) {
                 EXPECT_EQ(list.item(i)->text(), QStringLiteral("C") + QString::number(i));
+            }
+        }
     }
     // A second fill while the first is under way: only the second's lines remain.
     fill_list_in_batches(&list, many, numbered(QStringLiteral("A")));
