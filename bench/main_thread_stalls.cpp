@@ -203,17 +203,26 @@ int main(int argc, char** argv) {
     }
     QFile::copy(one_char_lines,
                 dir.filePath(QString::fromLatin1(county_file_name(CountyFile::kTxCounties))));
-    pump(100);
-    meter.reset();
-    QElapsedTimer county;
-    county.start();
-    set_radio_group_index(ui.RadioGroup1, 1);
-    const double county_ms = static_cast<double>(county.elapsed());
-    pump(300);
-    report("county list of 2 MB of one-character lines chosen", meter.worst_ms(), county_ms,
-           QStringLiteral("%1 lines listed").arg(ui.ListBox1->count()));
-    set_radio_group_index(ui.RadioGroup1, 0);
-    pump(300);
+    // A contest type chosen: the longest stall until the list is whole, and the time
+    // until then.
+    const auto choose_contest = [&](const char* step, int index, int lines) {
+        pump(100);
+        meter.reset();
+        QElapsedTimer county;
+        county.start();
+        set_radio_group_index(ui.RadioGroup1, index);
+        const double call_ms = static_cast<double>(county.elapsed());
+        pump_until([&] { return ui.ListBox1->count() == lines; }, 120000);
+        const double whole_ms = static_cast<double>(county.elapsed());
+        pump(300);
+        report(step, meter.worst_ms(), whole_ms,
+               QStringLiteral("%1 lines listed; the call returned after %2 ms")
+                   .arg(ui.ListBox1->count())
+                   .arg(call_ms, 0, 'f', 0));
+    };
+    const int county_lines = static_cast<int>(kMostTextBytes / 3);
+    choose_contest("county list of 2 MB of one-character lines chosen", 1, county_lines);
+    choose_contest("then the international contest (the list emptied)", 0, 0);
 
     window.findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(3);
     Q_EMIT window.findChild<QComboBox*>(QStringLiteral("cbMode"))->activated(3);

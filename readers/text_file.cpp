@@ -128,6 +128,10 @@ void for_each_line(std::u16string_view text, Line&& line) {
 
 std::vector<Text> split_text_lines(std::u16string_view text) {
     std::vector<Text> lines;
+    // Room for every line at once: a list may have hundreds of thousands.
+    std::size_t breaks = 0;
+    for (char16_t c : text) breaks += c == u'\r' || c == u'\n';
+    lines.reserve(breaks + 1);
     for_each_line(text, [&lines](std::u16string_view l) { lines.emplace_back(l); });
     return lines;
 }
