@@ -34,6 +34,8 @@ class DrillSession {
                  DrillView& view, WeaknessModel& weights);
 
     bool running() const { return kind_.has_value(); }
+    // A character or call is out and its answer not yet given.
+    bool awaiting_answer() const { return awaiting_; }
     std::optional<DrillKind> kind() const { return kind_; }
     // Ends a round early: nothing more plays, and it is not recorded as a round.
     void stop();

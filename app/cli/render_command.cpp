@@ -27,6 +27,7 @@ const char* const kUsage =
     "Usage: dashwren                 the trainer's window\n"
     "       dashwren --render INPUT OUTPUT [--wpm N] [--pitch HZ]\n"
     "                [--spacing normal|medium|long] [--volume 0..10] [--seed N] [--force]\n"
+    "                [--farnsworth WPM | --wordsworth WPM]\n"
     "       dashwren --band-sample OUT [options]   stations calling CQ in the live band\n"
     "                (dashwren --band-sample --help lists its options)\n"
     "       dashwren --self-check    checks that it finds its files and can save its settings\n"
@@ -44,6 +45,10 @@ const char* const kUsageEnd =
     "  --spacing S    gap after each character: normal, medium or long (default normal)\n"
     "  --volume V     loudness, 0..10 as the volume slider (default 1)\n"
     "  --seed N       makes the loudness draw repeatable (default: from the clock)\n"
+    "  --farnsworth WPM  characters at --wpm, every gap stretched so that the text runs\n"
+    "                 at WPM (5 up to --wpm); the spacing choice does not count then\n"
+    "  --wordsworth WPM  characters and their gaps at --wpm, only the gaps between\n"
+    "                 words stretched to WPM (7 up to --wpm)\n"
     "  --force        replaces an OUTPUT that is read-only\n"
     "Values outside a range are held at the nearer end, as the window's controls do.\n"
     "An OUTPUT that exists is replaced and keeps its permissions; one that is a\n"
@@ -115,7 +120,7 @@ Options parse(const std::vector<std::string>& args) {
             continue;
         }
         if (name != "--wpm" && name != "--pitch" && name != "--spacing" && name != "--volume" &&
-            name != "--seed")
+            name != "--seed" && name != "--farnsworth" && name != "--wordsworth")
             throw BadArguments{"unknown option " + name};
         if (!value) {
             if (i + 1 >= args.size()) throw BadArguments{name + " needs a value"};
@@ -126,6 +131,14 @@ Options parse(const std::vector<std::string>& args) {
         if (name == "--volume") o.sound.volume = option_number<int>(name, *value);
         if (name == "--spacing") o.sound.spacing_index = spacing_index(*value);
         if (name == "--seed") o.seed = option_number<std::uint32_t>(name, *value);
+        if (name == "--farnsworth" || name == "--wordsworth") {
+            const StretchKind kind =
+                name == "--farnsworth" ? StretchKind::kFarnsworth : StretchKind::kWordsworth;
+            if (o.sound.stretch != StretchKind::kNone && o.sound.stretch != kind)
+                throw BadArguments{"--farnsworth and --wordsworth cannot be used together"};
+            o.sound.stretch = kind;
+            o.sound.effective_wpm = option_number<int>(name, *value);
+        }
     }
     if (operands.size() != 2)
         throw BadArguments{"--render needs an INPUT and an OUTPUT file, " +

@@ -67,6 +67,20 @@ const char* const kPileupTables[] = {
     " verdict TEXT NOT NULL)",
 };
 
+// The drills: every answer (what was sent, what was typed, how long it took) and
+// every round, kind 0 Koch, 1 instant recognition, 2 call signs. Tables of their own,
+// added by every open as the pile-ups' are.
+const char* const kDrillTables[] = {
+    "CREATE TABLE IF NOT EXISTS drill_answers (id INTEGER PRIMARY KEY, at TEXT NOT NULL,"
+    " kind INTEGER NOT NULL, sent TEXT NOT NULL, typed TEXT NOT NULL, seconds REAL NOT NULL,"
+    " wpm INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS drill_rounds (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+    " ended TEXT NOT NULL, kind INTEGER NOT NULL, lesson INTEGER NOT NULL,"
+    " percent INTEGER NOT NULL, score INTEGER NOT NULL, wpm INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS drill_rounds_by_kind ON drill_rounds(kind, ended, score)",
+    "CREATE INDEX IF NOT EXISTS drill_answers_by_day ON drill_answers(substr(at, 1, 10))",
+};
+
 // How the log check scored a contact, as the history names it.
 QString verdict_name(int verdict) {
     switch (verdict) {
@@ -443,6 +457,7 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
     exec(db, QStringLiteral("PRAGMA foreign_keys = ON"), nullptr);
     bool tables = migrate_history(db, kSchemaVersion, error);
     for (const char* sql : kPileupTables) tables = tables && exec(db, QLatin1String(sql), error);
+    for (const char* sql : kDrillTables) tables = tables && exec(db, QLatin1String(sql), error);
     if (!tables)
         return says_locked(*error)    ? Opened::kLocked
                : says_corrupt(*error) ? Opened::kCorrupt
@@ -479,6 +494,10 @@ void HistoryStore::write(const QString& what) {
             on_resumed(QStringLiteral("History recording resumed: %1").arg(short_path(path_)));
         return;
     }
+    stall(what, error);
+}
+
+void HistoryStore::stall(const QString& what, const QString& error) {
     if (stalled_) return;  // said once, when it stopped
     stalled_ = true;
     notice_ = QStringLiteral(

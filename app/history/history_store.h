@@ -18,9 +18,10 @@
 #include <functional>
 #include <vector>
 
+#include "drills/drill_records.h"
 #include "history/history_records.h"
 
-class HistoryStore final : public HistorySink {
+class HistoryStore final : public HistorySink, public DrillSink {
   public:
     static constexpr int kSchemaVersion = 2;
 
@@ -52,6 +53,9 @@ class HistoryStore final : public HistorySink {
     void contact_logged(const SessionRecord& session, const ContactRecord& contact) override;
     void session_ended(const SessionRecord& session) override;
     void practice_recorded(const PracticeRecord& practice) override;
+    // DrillSink (history_store_drills.cpp).
+    void drill_answer(const DrillAnswer& answer) override;
+    void drill_round(const DrillRound& round) override;
 
   private:
     enum class Opened { kOk, kLocked, kCorrupt, kFailed };
@@ -67,6 +71,8 @@ class HistoryStore final : public HistorySink {
     bool open_read_only(const QString& reason);
     void close_connection();
     void write(const QString& what);
+    // A write failed: recording stops, said once, until a later write succeeds.
+    void stall(const QString& what, const QString& error);
     bool write_pending(QString* error);
     bool insert_session(OpenSession& s, QString* error);
     bool insert_contact(const OpenSession& s, const ContactRecord& c, QString* error);

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
@@ -25,6 +26,8 @@
 #include <QSizeGrip>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -33,6 +36,8 @@
 #include "contest/simulator_state.h"
 #include "history/history_queries.h"
 #include "history/history_store.h"
+#include "history/progress_charts.h"
+#include "history/progress_drills.h"
 #include "widgets/message_boxes.h"
 
 const char* const kProgressGettingStarted =
@@ -49,82 +54,9 @@ constexpr int kGatherSliceMs = 30;
 // Sessions up to which the rate chart marks each with a dot.
 constexpr qsizetype kMostDots = 500;
 
-// The window's own colours, taken from the Auric panels: walnut behind, cream ink,
-// brass and amber for the data.
-const QColor kWindow(0x3b, 0x2a, 0x1e);
-const QColor kPanel(0x2a, 0x1d, 0x14);
-const QColor kPlot(0x1e, 0x14, 0x0c);
-const QColor kInk(0xf4, 0xe6, 0xc4);
-const QColor kGrid(0x6b, 0x4f, 0x22);
-const QColor kBrass(0xd9, 0xa9, 0x3f);
-const QColor kGreen(0x9c, 0xc8, 0x6a);
-
 const char* const kContestNames[] = {"RST and Serial No.",        "TXCounty/Serial No.",
                                      "CACounty/Serial No.",       "TXCounty-State/Serial No.",
                                      "CACounty-State/Serial No.", "User Defined"};
-
-QChartView* chart_view(const QString& name, QWidget* parent) {
-    auto* chart = new QChart;
-    chart->setBackgroundBrush(kPanel);
-    chart->setPlotAreaBackgroundBrush(kPlot);
-    chart->setPlotAreaBackgroundVisible(true);
-    chart->setTitleBrush(kInk);
-    chart->legend()->setLabelColor(kInk);
-    chart->setTitle(name);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(4);
-    auto* view = new QChartView(chart, parent);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setBackgroundBrush(kWindow);
-    view->setObjectName(name);
-    view->setAccessibleName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(320, 220);
-    return view;
-}
-
-// Takes the chart's old series and axes away before new ones are drawn.
-QChart* cleared(QChartView* view) {
-    QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    return chart;
-}
-
-void dress(QAbstractAxis* axis) {
-    axis->setLabelsColor(kInk);
-    axis->setTitleBrush(kInk);
-    axis->setGridLineColor(kGrid);
-    axis->setLinePenColor(kGrid);
-}
-
-QValueAxis* count_axis(const QString& title, int most) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setLabelFormat(QStringLiteral("%d"));
-    if (most <= 10) {
-        // Few enough to count: a tick at each whole number, none between.
-        axis->setRange(0, std::max(1, most));
-        axis->setTickCount(std::max(1, most) + 1);
-    } else {
-        axis->setRange(0, most);
-        axis->applyNiceNumbers();
-    }
-    dress(axis);
-    return axis;
-}
-
-// A line with a dot at each session.
-QLineSeries* line_series(const QString& name, const QColor& colour) {
-    auto* series = new QLineSeries;
-    series->setName(name);
-    series->setColor(colour);
-    series->setPointsVisible(true);
-    return series;
-}
 
 // One bar per category; lying bars list their categories top down.
 void bar_chart(QChartView* view, const QString& set_name, QStringList categories, QList<int> counts,
@@ -232,6 +164,8 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     queried_calls_->setObjectName(QStringLiteral("QueriedCalls"));
     queried_calls_->setAccessibleName(QStringLiteral("Calls that needed the most queries"));
     queried_calls_->setMaximumWidth(220);
+    // A fixed-pitch font, so that the counts line up in a column.
+    queried_calls_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     summary_ = new QLabel(charts);
     summary_->setObjectName(QStringLiteral("Summary"));
     summary_->setWordWrap(true);
@@ -251,6 +185,14 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
+    // The contests' charts and the drills' page, one tab each.
+    drills_ = new DrillProgress(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("ProgressTabs"));
+    tabs_->setAccessibleName(QStringLiteral("Progress pages"));
+    tabs_->tabBar()->setAccessibleName(QStringLiteral("Progress pages"));
+    tabs_->addTab(charts, QStringLiteral("Con&tests"));
+    tabs_->addTab(drills_, QStringLiteral("&Drills"));
     // Why the history shown is not growing (read-only, or writes failing).
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("HistoryNotice"));
@@ -259,7 +201,7 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(empty_text_);
-    pages_->addWidget(charts);
+    pages_->addWidget(tabs_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -306,7 +248,7 @@ void ProgressWindow::refresh() {
     const QList<SessionPoint> sessions = history_sessions(db, filter);
     fill_sessions(sessions);
     const PracticeTotals practice = practice_totals(db);
-    if (session_choice_->count() == 0 && practice.texts == 0) {
+    if (session_choice_->count() == 0 && practice.texts == 0 && !history_has_drills(db)) {
         empty_text_->setText(QLatin1String(kProgressGettingStarted));
         pages_->setCurrentWidget(empty_text_);
         return;
@@ -314,6 +256,7 @@ void ProgressWindow::refresh() {
     pages_->setCurrentIndex(1);
     show_rates(sessions, practice);
     show_session();
+    drills_->refresh(db);
     gather_totals();
 }
 
@@ -424,19 +367,7 @@ void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
     }
     chart->addSeries(rate);
     chart->addSeries(speed);
-    auto* x = new QDateTimeAxis;
-    // A single session still gets a readable span around it.
-    const qint64 day = 24LL * 3600 * 1000;
-    const qint64 pad = std::max<qint64>((last - first) / 20, 3600 * 1000);
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first - pad),
-                QDateTime::fromMSecsSinceEpoch(last + pad));
-    const qint64 span = last - first + 2 * pad;
-    x->setFormat(span > 3 * day ? QStringLiteral("dd MMM")
-                 : span > day   ? QStringLiteral("dd MMM HH:mm")
-                                : QStringLiteral("HH:mm"));
-    x->setTickCount(span > 3 * day || span <= day ? 5 : 3);
-    x->setTruncateLabels(false);
-    dress(x);
+    QDateTimeAxis* x = time_axis(first, last);
     chart->addAxis(x, Qt::AlignBottom);
     rate->attachAxis(x);
     speed->attachAxis(x);
@@ -504,7 +435,7 @@ void ProgressWindow::show_misses(const ContactTotals& totals) {
 
     queried_calls_->clear();
     for (const CallQueries& c : totals.most_queried(10))
-        queried_calls_->addItem(QStringLiteral("%1   %2").arg(c.call, -10).arg(c.queries));
+        queried_calls_->addItem(QStringLiteral("%1 %2").arg(c.call, -12).arg(c.queries, 3));
     if (queried_calls_->count() == 0) queried_calls_->addItem(QStringLiteral("No queries yet"));
 }
 

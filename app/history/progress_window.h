@@ -13,6 +13,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
+class DrillProgress;
 class QTimer;
 class ContactTotals;
 class HistoryStore;
@@ -56,6 +58,8 @@ class ProgressWindow : public QDialog {
     QComboBox* session_choice_ = nullptr;
     QPushButton* export_button_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    DrillProgress* drills_ = nullptr;
     QLabel* empty_text_ = nullptr;
     QLabel* notice_ = nullptr;
     QLabel* summary_ = nullptr;

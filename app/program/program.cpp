@@ -1,8 +1,8 @@
 #include "program/program.h"
 
 #include "files/app_paths.h"
-#include "history/recorder.h"
 #include "guide/guide_window.h"
+#include "history/recorder.h"
 #include "window/cwstream.h"
 #include "window/sound_file_export.h"
 
@@ -27,5 +27,7 @@ Program assemble_program(const ProgramParts& parts) {
             program.history->recorder().set_band_conditions(
                 [band = program.band.get()] { return band->conditions_text(); });
     }
+    if (parts.history && parts.drills)
+        program.drills = attach_drills(window, program.history->store());
     return program;
 }

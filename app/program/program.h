@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "band/band_parts.h"
+#include "drills/drills_item.h"
 #include "history/window_recording.h"
 #include "window/newmorse.h"
 
@@ -18,6 +19,8 @@ struct ProgramParts {
     bool history = true;
     // Where the history is kept; empty for history_file_path().
     QString history_path;
+    // "Drills..." in the Tools menu, recording into the history (so only with it).
+    bool drills = true;
     // "User's Guide..." at the end of the About menu.
     bool guide = true;
     // The live band and "Band Conditions..." in the Tools menu.
@@ -31,9 +34,12 @@ struct Program {
     // Declared after the window, so that it goes first: it ends the session in
     // progress while the window is whole.
     std::unique_ptr<ProgressHistory> history;
-    // Declared last, so that it goes first: it sets the keyer back to the sound card
-    // while the window is whole.
+    // Declared after the history, so that it goes before it: it sets the keyer back to the sound
+    // card while the window is whole.
     std::unique_ptr<BandParts> band;
+    // After the band, so that it goes first: it gives the keyer back and records into
+    // the history's store, both still whole.
+    std::unique_ptr<DrillsItem> drills;
 };
 
 // Creating the main window runs FormCreate; the caller shows it.

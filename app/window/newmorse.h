@@ -150,6 +150,8 @@ class TCWFM : public QMainWindow, public ContestWindow {
     KeyerParts& keyer_parts() const { return *keyer_parts_; }
     // Run and Demo taken over while `takeover` is active; null for none.
     void set_contest_takeover(ContestTakeover* takeover) { takeover_ = takeover; }
+    // The keyer, for the drills, which play through it as Send does.
+    Keyer& shared_keyer() { return keyer(); }
 
   protected:
     void showEvent(QShowEvent* event) override;

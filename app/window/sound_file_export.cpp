@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "qt_text.h"
@@ -54,15 +56,61 @@ class SoundFileExport : public QObject {
 
   private:
     void save();
-    QString ask_for_path(const QString& summary);
+    QString ask_for_path(const Text& text);
     PracticeSound current_sound() const;
+
+    // The gaps chosen in the dialog: 0 the spacing choice, 1 Farnsworth, 2 Wordsworth,
+    // and the effective speed they are stretched to. Kept for the next save. A change
+    // tells the summary, whose length depends on it.
+    void add_gap_choice(QFileDialog& dialog, const std::function<void()>& changed);
 
     TCWFM& window_;
     QAction* item_;
     QString folder_;
+    int gaps_ = 0;
+    int effective_wpm_ = 10;
 };
 
-QString SoundFileExport::ask_for_path(const QString& summary) {
+void SoundFileExport::add_gap_choice(QFileDialog& dialog, const std::function<void()>& changed) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid) return;
+    auto* gaps = new QComboBox(&dialog);
+    gaps->setObjectName(QStringLiteral("SoundFileGaps"));
+    gaps->setAccessibleName(QStringLiteral("Gaps"));
+    gaps->addItems({QStringLiteral("As the spacing box"), QStringLiteral("Farnsworth"),
+                    QStringLiteral("Wordsworth")});
+    gaps->setCurrentIndex(gaps_);
+    auto* effective = new QSpinBox(&dialog);
+    effective->setObjectName(QStringLiteral("SoundFileEffectiveSpeed"));
+    effective->setAccessibleName(QStringLiteral("Heard at"));
+    effective->setRange(PracticeSound::min_wpm, PracticeSound::max_wpm);
+    effective->setSuffix(QStringLiteral(" wpm"));
+    effective->setValue(effective_wpm_);
+    effective->setEnabled(gaps_ != 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(gaps);
+    auto* heard = new QLabel(QStringLiteral("heard at:"), &dialog);
+    heard->setBuddy(effective);
+    row->addWidget(heard);
+    row->addWidget(effective);
+    row->addStretch();
+    auto* caption = new QLabel(QStringLiteral("Gaps:"), &dialog);
+    caption->setBuddy(gaps);
+    const int at = grid->rowCount();
+    grid->addWidget(caption, at, 0);
+    grid->addLayout(row, at, 1, 1, grid->columnCount() - 1);
+    connect(gaps, &QComboBox::currentIndexChanged, &dialog, [this, effective, changed](int index) {
+        gaps_ = index;
+        effective->setEnabled(index != 0);
+        changed();
+    });
+    connect(effective, &QSpinBox::valueChanged, &dialog, [this, changed](int v) {
+        effective_wpm_ = v;
+        changed();
+    });
+}
+
+QString SoundFileExport::ask_for_path(const Text& text) {
     QStringList filters;
     QStringList suffixes;
     for (const SoundFormatInfo& f : sound_formats()) {
@@ -76,9 +124,11 @@ QString SoundFileExport::ask_for_path(const QString& summary) {
     // outside Code Practice the box holds the text it starts with, not one of the
     // operator's.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    auto* what = new QLabel(summary, &dialog);
+    auto* what = new QLabel(sound_file_summary(text, current_sound()), &dialog);
     what->setObjectName(QStringLiteral("SaveSoundFileWhat"));
     what->setWordWrap(true);
+    // The choice of gaps goes below the file type, the summary below it.
+    add_gap_choice(dialog, [&] { what->setText(sound_file_summary(text, current_sound())); });
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(what, grid->rowCount(), 0, 1, grid->columnCount());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -101,9 +151,9 @@ void SoundFileExport::save() {
         show_info_box(&window_, kSaveSoundFileCaption.chopped(3), kNoText);
         return;
     }
-    const PracticeSound sound = current_sound();
-    const QString path = ask_for_path(sound_file_summary(text, sound));
+    const QString path = ask_for_path(text);
     if (path.isEmpty()) return;
+    const PracticeSound sound = current_sound();
     ClockSeededRandom random;
     const SaveOutcome outcome = save_practice_sound_file(&window_, path, text, sound, random);
     if (outcome.state == SaveOutcome::failed)
@@ -123,6 +173,10 @@ PracticeSound SoundFileExport::current_sound() const {
     sound.pitch_hz = ui.sePitch->value();
     sound.spacing_index = ui.cbSpacing->currentIndex();
     sound.volume = ui.tbVolume->value();
+    if (gaps_ != 0) {
+        sound.stretch = gaps_ == 1 ? StretchKind::kFarnsworth : StretchKind::kWordsworth;
+        sound.effective_wpm = effective_wpm_;
+    }
     return sound;
 }
 

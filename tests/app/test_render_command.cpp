@@ -7,11 +7,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cli/render_command.h"
+#include "keyer/random_source.h"
+#include "practice/practice_render.h"
 #include "read_only_folder.h"
 
 namespace {
@@ -286,3 +289,56 @@ TEST_F(RenderCommand, ASignalStopsTheSaveAndLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The samples of a 16-bit mono WAV file written by the command.
+std::vector<std::int16_t> wav_samples(const std::string& bytes) {
+    constexpr std::size_t kHeader = 44;
+    std::vector<std::int16_t> s((bytes.size() - kHeader) / 2);
+    std::memcpy(s.data(), bytes.data() + kHeader, s.size() * 2);
+    return s;
+}
+
+}  // namespace
+
+// --farnsworth and --wordsworth key the characters at --wpm and stretch the gaps:
+// the file holds exactly what the practice rendering gives for the same sound.
+TEST_F(RenderCommand, FarnsworthAndWordsworthGapsToTheSample) {
+    const std::string in = write("in.txt", "paris paris");
+    struct Case {
+        std::vector<std::string> options;
+        StretchKind kind;
+        int effective;
+    } cases[] = {
+        {{"--farnsworth", "12", "--wpm", "25"}, StretchKind::kFarnsworth, 12},
+        {{"--wpm=25", "--wordsworth=12"}, StretchKind::kWordsworth, 12},
+        {{"--wpm", "25", "--farnsworth", "1"}, StretchKind::kFarnsworth, 5},    // held at 5
+        {{"--wpm", "25", "--farnsworth", "40"}, StretchKind::kFarnsworth, 25},  // no stretch
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--render", in, path("fw.wav"), "--seed", "3"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(run(args), 0) << err.str();
+        PracticeSound sound;
+        sound.wpm = 25;
+        sound.stretch = c.kind;
+        sound.effective_wpm = c.effective;
+        ClockSeededRandom random;
+        random.seed(3);
+        EXPECT_EQ(wav_samples(bytes_of(path("fw.wav"))),
+                  PracticeRender(u"paris paris", sound, random).all())
+            << c.options[1];
+        if (&c == &cases[0]) {
+            // 25 wpm (a dot of 384 samples) heard at 12: each character ends with a
+            // gap of 4,436 samples, the word with one of 10,351:
+            // 2 x (31 dots + 5 gaps) + the space's 10,351 - 4,436.
+            EXPECT_EQ(wav_samples(bytes_of(path("fw.wav"))).size(),
+                      4000u + 2 * (31 * 384 + 5 * 4436) + (10351 - 4436) + 8000u);
+        }
+    }
+    EXPECT_EQ(run({"--render", in, path("x.wav"), "--farnsworth", "12", "--wordsworth", "12"}), 2);
+    EXPECT_NE(err.str().find("cannot be used together"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"--render", in, path("x.wav"), "--farnsworth", "slow"}), 2);
+    EXPECT_NE(err.str().find("--farnsworth needs a whole number"), std::string::npos);
+}

@@ -1,0 +1,124 @@
+#include "drills/drills_item.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QTimer>
+#include <QToolTip>
+
+#include "contest/draw_station_call.h"
+#include "drills/drills_window.h"
+#include "history/drill_queries.h"
+#include "history/history_store.h"
+#include "ui_newmorse.h"
+#include "window/contest_parts.h"
+#include "window/newmorse.h"
+
+namespace {
+const QString kDrillsHint = QStringLiteral(
+    "Koch lessons, instant recognition and call signs, drawn to your weak characters");
+}
+
+void DrillsItem::ViewRelay::show_status(const Text& line) {
+    if (to) to->show_status(line);
+}
+void DrillsItem::ViewRelay::show_character(char16_t ch) {
+    if (to) to->show_character(ch);
+}
+void DrillsItem::ViewRelay::answer_wanted() {
+    if (to) to->answer_wanted();
+}
+void DrillsItem::ViewRelay::round_over(const DrillRound& round) {
+    if (to) to->round_over(round);
+}
+
+DrillsItem::DrillsItem(TCWFM& window, HistoryStore& store)
+    : window_(window),
+      store_(store),
+      keying_(std::make_unique<DrillKeying>(window.shared_keyer())),
+      session_(std::make_unique<DrillSession>(*keying_, window.random_source(), window.clock(),
+                                              store, relay_, weights_)) {
+    Ui::TCWFM& ui = *window.form();
+    action_ = new QAction(QStringLiteral("Drills..."), &window);
+    action_->setObjectName(QStringLiteral("Drills1"));
+    action_->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    action_->setShortcutContext(Qt::WindowShortcut);
+    action_->setToolTip(kDrillsHint);
+    action_->setStatusTip(kDrillsHint);
+    // Before "Progress...", which ends the menu.
+    QAction* progress = nullptr;
+    for (QAction* a : ui.Tools1->actions())
+        if (a->objectName() == QLatin1String("Progress1")) progress = a;
+    ui.Tools1->insertAction(progress, action_);
+    window.addAction(action_);
+    connect(action_, &QAction::triggered, this, [this] { open_drills_window(); });
+    connect(action_, &QAction::hovered, this, [this, &ui] {
+        if (window_.hints_on()) QToolTip::showText(QCursor::pos(), action_->toolTip(), ui.Tools1);
+    });
+}
+
+DrillsItem::~DrillsItem() {
+    relay_.to = nullptr;
+    session_->stop();
+    drill_running(false);
+    delete drills_window_.data();
+    if (action_) {
+        window_.form()->Tools1->removeAction(action_);
+        window_.removeAction(action_);
+        delete action_;
+    }
+}
+
+DrillsWindow* DrillsItem::drills_window() const {
+    return drills_window_;
+}
+
+void DrillsItem::read_history() {
+    if (session_->running()) return;
+    weights_ = WeaknessModel();
+    const QSqlDatabase db = store_.database();
+    if (!store_.recording()) return;
+    learn_from_history(db, weights_);
+    session_->set_lesson_reached(koch_lesson_reached(db));
+    BestScores best;
+    for (int score : best_call_scores(db, static_cast<int>(BestScores::kKept))) best.add(score);
+    session_->best_scores() = best;
+}
+
+DrillsWindow* DrillsItem::open_drills_window() {
+    read_history();
+    if (!drills_window_) {
+        DrillsSetup setup;
+        setup.speed = [this] { return window_.form()->seSpeed->value(); };
+        setup.pitch = [this] { return window_.form()->sePitch->value(); };
+        setup.call_pool = [this] {
+            // The pool the operator chose for the contest.
+            const ContestView& view = window_.contest_parts().view;
+            return call_pool(view.pool_choice(), view.contest_type());
+        };
+        setup.running_changed = [this](bool running) { drill_running(running); };
+        drills_window_ = new DrillsWindow(*session_, weights_, std::move(setup), &window_);
+        relay_.to = drills_window_;
+        connect(drills_window_, &QObject::destroyed, this, [this] { relay_.to = nullptr; });
+    }
+    drills_window_->refresh();
+    drills_window_->show();
+    drills_window_->raise();
+    drills_window_->activateWindow();
+    return drills_window_;
+}
+
+void DrillsItem::drill_running(bool running) {
+    QTimer& tick = window_.timer1();
+    if (running && tick.isActive()) {
+        tick.stop();
+        tick_held_ = true;
+    } else if (!running && tick_held_) {
+        tick_held_ = false;
+        tick.start();
+    }
+}
+
+std::unique_ptr<DrillsItem> attach_drills(TCWFM& window, HistoryStore& store) {
+    return std::make_unique<DrillsItem>(window, store);
+}

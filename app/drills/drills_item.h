@@ -1,0 +1,56 @@
+#pragma once
+// "Drills..." in the main window's Tools menu and what stands behind it: the
+// weakness weights learned from the history, the drill session on the window's
+// keyer, and the Drills window. Made after the history is attached, gone before it.
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "drills/drill_session.h"
+
+class QAction;
+class TCWFM;
+class HistoryStore;
+class DrillsWindow;
+
+class DrillsItem : public QObject {
+    Q_OBJECT
+
+  public:
+    DrillsItem(TCWFM& window, HistoryStore& store);
+    ~DrillsItem() override;
+
+    QAction* action() const { return action_; }
+    // The Drills window, opened (and made) as the menu item does; the weights, the
+    // lesson reached and the best scores are read from the history as it opens.
+    DrillsWindow* open_drills_window();
+    DrillsWindow* drills_window() const;
+    DrillSession& session() const { return *session_; }
+    const WeaknessModel& weights() const { return weights_; }
+
+  private:
+    // Passes what the session says on to the window, while there is one.
+    struct ViewRelay final : DrillView {
+        DrillView* to = nullptr;
+        void show_status(const Text& line) override;
+        void show_character(char16_t ch) override;
+        void answer_wanted() override;
+        void round_over(const DrillRound& round) override;
+    };
+    void read_history();
+    // The contest's one-second tick waits while a drill plays, so that no station
+    // (Demo above all) keys over it.
+    void drill_running(bool running);
+
+    TCWFM& window_;
+    HistoryStore& store_;
+    WeaknessModel weights_;
+    ViewRelay relay_;
+    std::unique_ptr<DrillKeying> keying_;
+    std::unique_ptr<DrillSession> session_;
+    QAction* action_ = nullptr;
+    QPointer<DrillsWindow> drills_window_;
+    bool tick_held_ = false;
+};
+
+std::unique_ptr<DrillsItem> attach_drills(TCWFM& window, HistoryStore& store);

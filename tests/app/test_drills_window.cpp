@@ -1,0 +1,370 @@
+// The Drills window on the real main window: Tools > "Drills...", each drill played
+// through it with scripted answers, the answers and rounds in the history, the
+// Progress window showing them, and a history of misses steering the draws.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <cstdio>
+#include <map>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include "app/window_fixture.h"
+#include "drills/drills_item.h"
+#include "drills/drills_window.h"
+#include "drills/weighted_draw.h"
+#include "history/history_store.h"
+#include "history/progress_window.h"
+#include "history/window_recording.h"
+#include "qt_text.h"
+#include "ui_newmorse.h"
+
+namespace {
+
+using window_test::pump;
+
+class DrillsTest : public window_test::MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(history_folder.isValid());
+        recording = std::make_unique<ProgressHistory>(*w, history_path());
+        drills = attach_drills(*w, recording->store());
+    }
+    void TearDown() override {
+        drills.reset();
+        recording.reset();
+        MainWindowTest::TearDown();
+    }
+    QString history_path() const {
+        return history_folder.filePath(QStringLiteral("history.sqlite"));
+    }
+    DrillsWindow* open_drills() {
+        drills->action()->trigger();
+        pump(20);
+        return drills->drills_window();
+    }
+    template <class T>
+    T* in_drills(const char* name) {
+        T* c = drills->drills_window()->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    // Events run until `done` holds, at most `ms`.
+    template <class F>
+    bool pump_until(F done, int ms = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    static void type(QWidget* target, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent down(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &down);
+        }
+    }
+    static void press_enter(QWidget* target) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+    }
+    // Rows of a query, as texts, through the store's own connection (the file is
+    // held by the running program).
+    QList<QStringList> rows(const char* sql) {
+        QList<QStringList> result;
+        QSqlQuery q(recording->store().database());
+        if (!q.exec(QLatin1String(sql)))
+            return {{QStringLiteral("error: ") + q.lastError().text()}};
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+            result << row;
+        }
+        return result;
+    }
+    // The points of the chart's first line.
+    QList<QPointF> line(ProgressWindow* progress, const char* chart_name) {
+        auto* view = progress->findChild<QChartView*>(QLatin1String(chart_name));
+        EXPECT_NE(view, nullptr) << chart_name;
+        if (!view) return {};
+        auto* series = qobject_cast<QLineSeries*>(view->chart()->series().value(0));
+        return series ? series->points() : QList<QPointF>{};
+    }
+
+    QTemporaryDir history_folder;
+    std::unique_ptr<ProgressHistory> recording;
+    std::unique_ptr<DrillsItem> drills;
+};
+
+TEST_F(DrillsTest, ToolsItemOpensANonModalWindowWithEveryControlNamed) {
+    QAction* item = nullptr;
+    for (QAction* a : w->form()->Tools1->actions())
+        if (a->text() == QLatin1String("Drills...")) item = a;
+    ASSERT_NE(item, nullptr);
+    // Its key is one no other item of the window uses.
+    ASSERT_FALSE(item->shortcut().isEmpty());
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a != item) {
+            EXPECT_NE(a->shortcut(), item->shortcut()) << a->text().toStdString();
+        }
+
+    DrillsWindow* window = open_drills();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QSpinBox*>(c) ||
+                             qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c) ||
+                             qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTreeWidget*>(c) ||
+                             qobject_cast<QListWidget*>(c);
+        // The spin boxes' and combo boxes' own inner edits speak for their box.
+        if (!control || qobject_cast<QSpinBox*>(c->parentWidget()) ||
+            qobject_cast<QComboBox*>(c->parentWidget()))
+            continue;
+        EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+    }
+    // A drill holds the contest's tick; closing the window stops the drill and
+    // gives the tick back.
+    w->timer1().start();
+    in_drills<QPushButton>("StartInstant")->click();
+    EXPECT_TRUE(drills->session().running());
+    EXPECT_FALSE(w->timer1().isActive());
+    window->close();
+    EXPECT_FALSE(drills->session().running());
+    EXPECT_TRUE(w->timer1().isActive());
+    w->timer1().stop();
+}
+
+TEST_F(DrillsTest, KochLessonPlayedThroughTheWindowOpensTheNextAndIsRemembered) {
+    open_drills();
+    in_drills<QSpinBox>("CharacterSpeed")->setValue(40);
+    in_drills<QSpinBox>("EffectiveSpeed")->setValue(20);
+    in_drills<QSpinBox>("Lesson")->setValue(1);
+    in_drills<QSpinBox>("Minutes")->setValue(1);
+    EXPECT_EQ(in_drills<QLabel>("LessonCharacters")->text(), QStringLiteral("KM"));
+    in_drills<QPushButton>("StartKoch")->click();
+    const Text sent = drills->session().koch_text();
+    ASSERT_EQ(sent.size(), 20u * 6 - 1);  // a minute at 20 wpm: twenty groups
+    pump(100);
+    // The learner copies while it plays: every group but one character.
+    in_drills<QPlainTextEdit>("KochCopy")->setPlainText(to_qstring(sent.substr(1)));
+    in_drills<QPushButton>("CheckCopy")->click();
+    EXPECT_EQ(in_drills<QLabel>("KochResult")->text(),
+              QStringLiteral("99 % copied: lesson 2 is open."));
+    EXPECT_EQ(in_drills<QSpinBox>("Lesson")->value(), 2);
+    EXPECT_FALSE(drills->session().running());
+
+    const auto answers = rows("SELECT kind, sent, typed FROM drill_answers");
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_EQ(answers[0][0], QStringLiteral("0"));
+    EXPECT_EQ(answers[0][1], to_qstring(sent));
+    EXPECT_EQ(rows("SELECT kind, lesson, percent, score FROM drill_rounds"),
+              (QList<QStringList>{{"0", "1", "99", "2"}}));
+
+    // The lesson reached comes back with the history, in a new run of the program.
+    drills.reset();
+    drills = attach_drills(*w, recording->store());
+    open_drills();
+    EXPECT_EQ(in_drills<QSpinBox>("Lesson")->value(), 2);
+
+    ProgressWindow* progress = recording->open_progress_window();
+    pump(20);
+    const QList<QPointF> lessons = line(progress, "Koch lessons reached");
+    ASSERT_EQ(lessons.size(), 1);
+    EXPECT_EQ(lessons[0].y(), 2);
+}
+
+TEST_F(DrillsTest, InstantRoundPlayedThroughTheWindowTimesEachAnswer) {
+    open_drills();
+    in_drills<QSpinBox>("CharacterSpeed")->setValue(40);
+    in_drills<QSpinBox>("Lesson")->setValue(1);
+    in_drills<QComboBox>("InstantSet")->setCurrentIndex(0);
+    in_drills<QSpinBox>("InstantCount")->setValue(5);
+    in_drills<QPushButton>("StartInstant")->click();
+    auto* answer = in_drills<QLineEdit>("InstantAnswer");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(pump_until([&] {
+            return drills->session().instant()->asked() == i && drills->session().awaiting_answer();
+        })) << i
+            << " asked " << drills->session().instant()->asked() << " answer box "
+            << answer->isEnabled() << answer->text().toStdString();
+        const char16_t sent = drills->session().instant()->current();
+        ASSERT_TRUE(sent == u'K' || sent == u'M') << static_cast<int>(sent);
+        // The fourth is taken for the other character.
+        const char16_t typed = i == 3 ? (sent == u'K' ? u'M' : u'K') : sent;
+        pump(30);
+        type(answer, QString(QChar(typed)).toLower());
+        if (i == 3) {
+            EXPECT_EQ(in_drills<QLabel>("InstantShown")->text(), QString(QChar(sent)));
+        }
+    }
+    ASSERT_TRUE(pump_until([&] { return !drills->session().running(); }));
+    EXPECT_TRUE(
+        in_drills<QLabel>("InstantScore")->text().startsWith(QStringLiteral("4 of 5 right")))
+        << in_drills<QLabel>("InstantScore")->text().toStdString();
+    const auto answers = rows("SELECT kind, sent = typed, seconds >= 0 FROM drill_answers");
+    ASSERT_EQ(answers.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(answers[i], (QStringList{"1", i == 3 ? "0" : "1", "1"})) << i;
+    EXPECT_EQ(rows("SELECT kind, percent, score FROM drill_rounds"),
+              (QList<QStringList>{{"1", "80", "4"}}));
+
+    // The Progress window's table of characters over time has K and M for today.
+    ProgressWindow* progress = recording->open_progress_window();
+    pump(20);
+    auto* table = progress->findChild<QTableWidget*>(QStringLiteral("CharactersOverTime"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->verticalHeaderItem(0)->text(), QStringLiteral("K"));
+    EXPECT_EQ(table->verticalHeaderItem(1)->text(), QStringLiteral("M"));
+    EXPECT_EQ(table->columnCount(), 1);
+    EXPECT_TRUE(table->item(0, 0)->text().contains(QStringLiteral("%")));
+}
+
+TEST_F(DrillsTest, CallRoundOfFiftyPlayedThroughTheWindowKeepsItsScore) {
+    open_drills();
+    in_drills<QSpinBox>("CharacterSpeed")->setValue(60);
+    in_drills<QPushButton>("StartCalls")->click();
+    auto* entry = in_drills<QLineEdit>("CallEntry");
+    int expected_score = 0;
+    int wpm = 60;
+    int top_wpm = 60;
+    for (int i = 0; i < CallDrill::kCalls; ++i) {
+        ASSERT_TRUE(pump_until([&] {
+            return drills->session().calls()->answered() == i &&
+                   drills->session().awaiting_answer();
+        }));
+        const Text call = drills->session().calls()->call();
+        if (i == 0) {
+            // One repeat with "?", typed into the entry.
+            type(entry, QStringLiteral("?"));
+            EXPECT_EQ(entry->text(), QString());
+        }
+        const bool right = i % 10 != 9;
+        type(entry, right ? to_qstring(call).toLower() : QStringLiteral("X1X"));
+        press_enter(entry);
+        if (right) expected_score += static_cast<int>(call.size()) * wpm;
+        wpm = right ? std::min(wpm + 1, 75) : wpm - 1;
+        top_wpm = std::max(top_wpm, wpm);
+    }
+    ASSERT_TRUE(pump_until([&] { return !drills->session().running(); }));
+    const auto round = rows("SELECT kind, percent, score, wpm FROM drill_rounds");
+    ASSERT_EQ(round.size(), 1);
+    EXPECT_EQ(round[0],
+              (QStringList{"2", "90", QString::number(expected_score), QString::number(top_wpm)}));
+    EXPECT_EQ(rows("SELECT count(*) FROM drill_answers WHERE kind = 2"),
+              (QList<QStringList>{{"50"}}));
+    auto* best = in_drills<QListWidget>("BestScores");
+    ASSERT_EQ(best->count(), 1);
+    EXPECT_TRUE(best->item(0)->text().endsWith(QString::number(expected_score)));
+
+    ProgressWindow* progress = recording->open_progress_window();
+    pump(20);
+    const QList<QPointF> scores = line(progress, "Call-sign scores");
+    ASSERT_EQ(scores.size(), 1);
+    EXPECT_EQ(scores[0].y(), expected_score);
+}
+
+TEST_F(DrillsTest, AHistoryOfFiveForHMakesHAndFiveTheWeakestAndDrawnFarMoreThanE) {
+    HistoryStore& store = recording->store();
+    SessionRecord run;
+    run.start = 46000.8;
+    run.end = run.start;
+    run.my_call = u"QX0DAH";
+    store.session_started(run);
+    for (int i = 0; i < 40; ++i) {
+        ContactRecord c;
+        c.number = i + 1;
+        c.logged = run.start + i / 1440.0;
+        c.call = i % 2 ? u"K1HE" : u"W2EH";
+        c.exchange = u"599";
+        c.wrong_entries = {{EntryPart::kCall, i % 2 ? u"K15E" : u"W2E5", c.call}};
+        run.contacts = i + 1;
+        run.end = c.logged;
+        store.contact_logged(run, c);
+    }
+    store.session_ended(run);
+    open_drills();
+    auto* weakest = in_drills<QTreeWidget>("WeakestCharacters");
+    ASSERT_GE(weakest->topLevelItemCount(), 2);
+    EXPECT_EQ(weakest->topLevelItem(0)->text(0), QStringLiteral("H"));
+    EXPECT_EQ(weakest->topLevelItem(1)->text(0), QStringLiteral("5"));
+    EXPECT_EQ(weakest->topLevelItem(0)->text(1), QStringLiteral("50 % of 80"));
+
+    // Instant recognition over all characters: 2,000 draws with a fixed seed.
+    const WeightedCharacters draw(drills->weights(), koch_order);
+    ClockSeededRandom random;
+    random.seed(18);
+    std::map<char16_t, int> seen;
+    for (int i = 0; i < 2000; ++i) ++seen[draw.draw(random)];
+    std::printf("2000 instant draws after 40 contacts with 5 for H: H %d, 5 %d, E %d\n", seen[u'H'],
+                seen[u'5'], seen[u'E']);
+    EXPECT_GT(seen[u'H'], 5 * seen[u'E']);
+    EXPECT_GT(seen[u'5'], 3 * seen[u'E']);
+}
+
+}  // namespace
+
+namespace {
+
+QString one_value(HistoryStore& store, const char* sql) {
+    QSqlQuery q(store.database());
+    return q.exec(QLatin1String(sql)) && q.next() ? q.value(0).toString() : QString();
+}
+
+}  // namespace
+
+// The drills' tables are an addition of their own: an older file gains them, keeps
+// what it held and stays at the numbered version older copies read.
+TEST(DrillHistory, DrillTablesAreAStepOfTheirOwn) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QString error;
+        ASSERT_TRUE(migrate_history(db, 1, &error)) << error.toStdString();
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO practice (started, ended, kind, characters, speed) VALUES"
+            " ('2025-01-02T20:00:00.000', '2025-01-02T20:05:00.000', 'Send', 40, 20)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+    const DrillAnswer answer{DrillKind::kInstant, 46000.5, u"H", u"5", 0.8, 20};
+    {
+        HistoryStore store(path);
+        ASSERT_TRUE(store.recording()) << store.notice().toStdString();
+        EXPECT_EQ(one_value(store, "PRAGMA user_version"), QStringLiteral("2"));
+        store.drill_answer(answer);
+        EXPECT_TRUE(store.recording()) << store.notice().toStdString();
+        EXPECT_EQ(one_value(store, "SELECT count(*) FROM drill_answers"), QStringLiteral("1"));
+        EXPECT_EQ(one_value(store, "SELECT characters FROM practice"), QStringLiteral("40"));
+    }
+    // Opened again, the answer is still there.
+    HistoryStore again(path);
+    ASSERT_TRUE(again.recording()) << again.notice().toStdString();
+    EXPECT_EQ(one_value(again, "PRAGMA user_version"), QStringLiteral("2"));
+    EXPECT_EQ(one_value(again, "SELECT typed FROM drill_answers"), QStringLiteral("5"));
+}
