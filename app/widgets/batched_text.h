@@ -28,4 +28,4 @@ QString whole_text(const QPlainTextEdit* box);
 inline constexpr qsizetype kTextPieceLines = 256;
 inline constexpr qsizetype kTextPieceChars = 16 * 1024;
 // Pieces go in until a turn has taken this long.
-inline constexpr int kTextTurnMs = 8;
+inline constexpr int kTextTurnMs = 4;
