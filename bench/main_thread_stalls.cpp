@@ -290,8 +290,7 @@ int main(int argc, char** argv) {
     load_practice_text(ui.Memo2, one_char_lines, &window);
     send("the same sent while it goes into the box");
     pump_until([&] { return !text_fill_under_way(ui.Memo2); }, 120000);
-    load_practice_text(ui.Memo2, text_path, &window);
-    pump(300);
+    load_text("practice text at the 2 MB limit loaded over the 700,000 lines", text_path);
     send("practice text at the 2 MB limit sent (click and 2 s of sending)");
 
     QDir::setCurrent(working);
