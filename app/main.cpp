@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     // The sound ends before the band goes, so that the keyer's way is not opened again
     // straight to the card only to be closed by FormDestroy.
     program.window->keyer_parts().keyer.close_audio();
+    program.pileup.reset();  // its sidetone sends into the band
     program.band.reset();
     program.history.reset();  // ends the session in progress while the window is whole
     program.window.reset();   // runs FormDestroy, which closes the sound device

@@ -85,6 +85,16 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
                   QStringLiteral("The same seed gives the same band, sample for sample"));
     seed_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), seed_));
+    callers_ = named(new QSpinBox(this), "seBandCallers", QStringLiteral("Callers"),
+                     QStringLiteral("How many stations answer each CQ in Run and Demo, on "
+                                    "average, while the band is on; 1 is one station at a time"));
+    callers_->setRange(1, BandSettings::max_callers);
+    lids_ = named(new QSpinBox(this), "seBandLids", QStringLiteral("LIDs, percent"),
+                  QStringLiteral("The share of callers who make mistakes: a wrong serial "
+                                 "corrected, a report other than 599, a call out of turn, "
+                                 "a call copied nearly right accepted"));
+    lids_->setRange(0, 100);
+    lids_->setSuffix(QStringLiteral(" %"));
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("lbBandNotice"));
     notice_->setWordWrap(true);
@@ -111,18 +121,21 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     seed->addWidget(seed_);
     seed->addWidget(new_seed_);
     form->addRow(QStringLiteral("Seed"), seed);
+    form->addRow(QStringLiteral("Callers"), callers_);
+    form->addRow(QStringLiteral("LIDs"), lids_);
     auto* all = new QVBoxLayout(this);
     all->addLayout(form);
     all->addWidget(notice_);
     for (QWidget* w :
          {static_cast<QWidget*>(snr_), static_cast<QWidget*>(qsb_), static_cast<QWidget*>(qrn_),
           static_cast<QWidget*>(spread_), static_cast<QWidget*>(bandwidth_),
-          static_cast<QWidget*>(rit_), static_cast<QWidget*>(seed_)})
+          static_cast<QWidget*>(rit_), static_cast<QWidget*>(seed_),
+          static_cast<QWidget*>(callers_), static_cast<QWidget*>(lids_)})
         if (auto* label = qobject_cast<QLabel*>(form->labelForField(w))) label->setBuddy(w);
 
     for (QCheckBox* box : {on_, flutter_, qrm_, new_seed_})
         connect(box, &QCheckBox::toggled, this, &BandWindow::emit_changed);
-    for (QSpinBox* spin : {snr_, spread_, bandwidth_, rit_})
+    for (QSpinBox* spin : {snr_, spread_, bandwidth_, rit_, callers_, lids_})
         connect(spin, &QSpinBox::valueChanged, this, &BandWindow::emit_changed);
     for (QComboBox* combo : {qsb_, qrn_})
         connect(combo, &QComboBox::currentIndexChanged, this, &BandWindow::emit_changed);
@@ -147,6 +160,8 @@ void BandWindow::show_settings(const BandSettings& s) {
     seed_->setEnabled(!s.new_seed_each_run);
     seed_in_use_ = c.seed;
     seed_->setText(QString::number(c.seed));
+    callers_->setValue(s.callers);
+    lids_->setValue(s.lid_percent);
     showing_ = false;
 }
 
@@ -166,6 +181,8 @@ BandSettings BandWindow::settings() const {
     bool ok = false;
     const qulonglong typed = seed_->text().toULongLong(&ok);
     c.seed = ok ? typed : seed_in_use_;
+    s.callers = callers_->value();
+    s.lid_percent = lids_->value();
     return s;
 }
 

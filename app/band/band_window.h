@@ -1,5 +1,6 @@
 #pragma once
-// The Band window (Tools > "Band Conditions..."): the band's switch and conditions.
+// The Band window (Tools > "Band Conditions..."): the band's switch and conditions,
+// and the pile-up's callers and LIDs.
 // Non-modal; every change is handed on at once through changed().
 #include <QWidget>
 
@@ -47,6 +48,8 @@ class BandWindow : public QWidget {
     QPushButton* rit_zero_;
     QCheckBox* new_seed_;
     QLineEdit* seed_;
+    QSpinBox* callers_;
+    QSpinBox* lids_;
     QLabel* notice_;
     bool showing_ = false;
     std::uint64_t seed_in_use_ = 1;

@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "band/band_sample.h"
+#include "band/band_settings.h"
+#include "pileup/pileup_sample.h"
 #include "soundfile/save_sound_file.h"
 #include "soundfile/sound_writer.h"
 
@@ -15,10 +17,11 @@ namespace {
 const char* const kUsage =
     "Usage: dashwren --band-sample OUT [--seconds N] [--qsb off|slow|fast] [--flutter]\n"
     "                [--qrn 0..3] [--qrm] [--snr DB] [--bandwidth HZ] [--rit HZ]\n"
-    "                [--pitch HZ] [--wpm N] [--seed N]\n"
+    "                [--pitch HZ] [--wpm N] [--seed N] [--callers N [--lids P]]\n"
     "\n"
-    "Renders stations calling CQ in the live band, as the operator hears them through\n"
-    "the receiver, and saves the sound in OUT, whose extension chooses the format:";
+    "Renders stations calling CQ in the live band, or with --callers a pile-up answering\n"
+    "the operator's CQ, as the operator hears them through the receiver, and saves the\n"
+    "sound in OUT, whose extension chooses the format:";
 
 const char* const kUsageEnd =
     "  --seconds N     length, 1..3600 (default 30)\n"
@@ -32,6 +35,10 @@ const char* const kUsageEnd =
     "  --pitch HZ      the operator's pitch, where the filter sits, 300..1500 (default 700)\n"
     "  --wpm N         the stations' speed, 5..75, each within 3 of it (default 25)\n"
     "  --seed N        the band's seed: the same seed, the same samples (default 1)\n"
+    "  --callers N     a pile-up instead: the operator's CQ at --wpm, then on average\n"
+    "                  N callers, 1..8, answering at pitches of their own, worked as Demo\n"
+    "                  works them\n"
+    "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
     "Exit status: 0 saved, 1 output unwritable, 2 bad arguments.\n";
 
 struct BadArguments {
@@ -57,6 +64,9 @@ Number number(const std::string& option, const std::string& text, Number lo, Num
 struct Options {
     std::string output;
     BandSampleOptions sample;
+    // A pile-up answering a CQ instead of stations calling CQ.
+    std::optional<int> callers;
+    std::optional<int> lid_percent;
 };
 
 Options parse(const std::vector<std::string>& args) {
@@ -84,9 +94,9 @@ Options parse(const std::vector<std::string>& args) {
             (name == "--flutter" ? c.flutter : c.qrm) = true;
             continue;
         }
-        static const char* const valued[] = {"--seconds", "--qsb",       "--qrn",
-                                             "--snr",     "--bandwidth", "--rit",
-                                             "--pitch",   "--wpm",       "--seed"};
+        static const char* const valued[] = {"--seconds",   "--qsb",     "--qrn",   "--snr",
+                                             "--bandwidth", "--rit",     "--pitch", "--wpm",
+                                             "--seed",      "--callers", "--lids"};
         if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
             throw BadArguments{"unknown option " + name};
         if (!value) {
@@ -115,7 +125,10 @@ Options parse(const std::vector<std::string>& args) {
                 number<int>(name, v, BandConditions::min_pitch_hz, BandConditions::max_pitch_hz);
         if (name == "--wpm") o.sample.wpm = number<int>(name, v, 5, 75);
         if (name == "--seed") c.seed = number<std::uint64_t>(name, v, 0, UINT64_MAX);
+        if (name == "--callers") o.callers = number<int>(name, v, 1, BandSettings::max_callers);
+        if (name == "--lids") o.lid_percent = number<int>(name, v, 0, 100);
     }
+    if (o.lid_percent && !o.callers) throw BadArguments{"--lids needs --callers"};
     if (operands.size() != 1)
         throw BadArguments{"--band-sample needs one OUT file, " + std::to_string(operands.size()) +
                            " given"};
@@ -125,6 +138,17 @@ Options parse(const std::vector<std::string>& args) {
         throw BadArguments{"OUT must end in one of " + available_sound_extensions() + ": \"" +
                            o.output + "\""};
     return o;
+}
+
+PileupSampleOptions pileup_options(const Options& o) {
+    PileupSampleOptions p;
+    p.conditions = o.sample.conditions;
+    p.wpm = o.sample.wpm;
+    p.seconds = o.sample.seconds;
+    p.volume = o.sample.volume;
+    p.callers = *o.callers;
+    p.lid_percent = o.lid_percent.value_or(0);
+    return p;
 }
 
 }  // namespace
@@ -146,7 +170,8 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
         err << "dashwren: " << bad.what << " (see dashwren --band-sample --help)\n";
         return 2;
     }
-    const std::vector<std::int16_t> sound = render_band_sample(o.sample);
+    const std::vector<std::int16_t> sound =
+        o.callers ? render_pileup_sample(pileup_options(o)) : render_band_sample(o.sample);
     std::size_t at = 0;
     const SaveOutcome saved = save_sound_pieces(
         o.output, *sound_format_for_path(o.output), sound.size(),

@@ -1,10 +1,11 @@
 #pragma once
-// A sample of the live band on the command line: stations calling CQ, heard through
-// the receiver in the band's conditions, saved as a sound file. No window, no device.
+// A sample of the live band on the command line: stations calling CQ, or with
+// --callers a pile-up answering the operator's CQ, heard through the receiver in the
+// band's conditions, saved as a sound file. No window, no device.
 //
 //   dashwren --band-sample OUT [--seconds N] [--qsb off|slow|fast] [--flutter]
 //            [--qrn 0..3] [--qrm] [--snr DB] [--bandwidth HZ] [--rit HZ] [--pitch HZ]
-//            [--wpm N] [--seed N]
+//            [--wpm N] [--seed N] [--callers N [--lids P]]
 #include <iosfwd>
 #include <string>
 #include <vector>

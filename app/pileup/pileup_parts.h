@@ -16,13 +16,13 @@
 #include "contest/clock.h"
 #include "keyer/keyer.h"
 #include "pileup/band_pileup_audio.h"
+#include "pileup/log_check_window.h"
 #include "pileup/pileup_engine.h"
 #include "window/newmorse.h"
 
 class QAction;
 class QShortcut;
 class QTimer;
-class LogCheckWindow;
 
 // What the pile-up needs of the band: the band heard now and the pile-up's settings.
 class PileupBand {

@@ -26,6 +26,14 @@ Program assemble_program(const ProgramParts& parts) {
         if (program.history)
             program.history->recorder().set_band_conditions(
                 [band = program.band.get()] { return band->conditions_text(); });
+        if (parts.pileup) {
+            program.pileup_band = std::make_unique<BandForPileup>(*program.band);
+            program.pileup = parts.pileup_clock
+                                 ? std::make_unique<PileupParts>(window, *program.pileup_band,
+                                                                 *parts.pileup_clock)
+                                 : attach_pileup(window, *program.pileup_band);
+            if (program.history) program.pileup->set_observer(&program.history->recorder());
+        }
     }
     if (parts.history && parts.drills)
         program.drills = attach_drills(window, program.history->store());

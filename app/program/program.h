@@ -9,6 +9,8 @@
 #include "band/band_parts.h"
 #include "drills/drills_item.h"
 #include "history/window_recording.h"
+#include "pileup/pileup_parts.h"
+#include "program/band_for_pileup.h"
 #include "window/newmorse.h"
 
 struct ProgramParts {
@@ -25,6 +27,11 @@ struct ProgramParts {
     bool guide = true;
     // The live band and "Band Conditions..." in the Tools menu.
     bool band = true;
+    // Pile-ups in the band (its Callers setting), F5 and F6, and "Log Check..." in the
+    // Tools menu; only with the band.
+    bool pileup = true;
+    // The pile-up's time: null for the window's own clock; a test's, to move by hand.
+    const Clock* pileup_clock = nullptr;
 };
 
 struct Program {
@@ -34,11 +41,15 @@ struct Program {
     // Declared after the window, so that it goes first: it ends the session in
     // progress while the window is whole.
     std::unique_ptr<ProgressHistory> history;
-    // Declared after the history, so that it goes before it: it sets the keyer back to the sound
-    // card while the window is whole.
+    // Declared after the history, so that it goes before it: it sets the keyer back to
+    // the sound card while the window is whole.
     std::unique_ptr<BandParts> band;
-    // After the band, so that it goes first: it gives the keyer back and records into
-    // the history's store, both still whole.
+    // After the band, so that they go first: the pile-up sends into the band and tells
+    // the history's recorder of its contacts.
+    std::unique_ptr<BandForPileup> pileup_band;
+    std::unique_ptr<PileupParts> pileup;
+    // Last, so that it goes first: it gives the keyer back and records into the
+    // history's store, both still whole.
     std::unique_ptr<DrillsItem> drills;
 };
 

@@ -1,12 +1,17 @@
 // dashwren --band-sample: a sample of the band saved without a window or a device,
-// the same for the same seed, and bad arguments refused with status 2 and one line.
+// the same for the same seed, with --callers a pile-up whose callers are heard each at
+// a pitch of its own, and bad arguments refused with status 2 and one line.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <sstream>
 
 #include "cli/band_sample_command.h"
+#include "pileup/morse_timing.h"
+#include "pileup/pileup_sample.h"
+#include "pileup/pitch_peaks.h"
 
 namespace {
 
@@ -45,6 +50,54 @@ TEST(BandSampleCommand, SavesASampleThatTheSeedRepeats) {
     EXPECT_NE(a, file_bytes(dir.filePath("c.wav")));
 }
 
+// The 16-bit samples of a WAV file the command saved, after its 44-byte header.
+std::vector<std::int16_t> wav_samples(const QString& path) {
+    const QByteArray bytes = file_bytes(path);
+    std::vector<std::int16_t> s(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[44 + 2 * i]) |
+                                         static_cast<std::uint8_t>(bytes[45 + 2 * i]) << 8);
+    return s;
+}
+
+TEST(BandSampleCommand, CallersRenderAPileUpHeardAtPitchesOfTheirOwn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const int callers : {1, 4, 8}) {
+        SCOPED_TRACE(callers);
+        const QString out = dir.filePath(QStringLiteral("pile%1.wav").arg(callers));
+        ASSERT_EQ(run({"--band-sample", out.toStdString(), "--callers", std::to_string(callers),
+                       "--seconds", "12", "--wpm", "30", "--snr", "40", "--qsb", "off",
+                       "--bandwidth", "600", "--seed", "9"}),
+                  0);
+        const std::vector<std::int16_t> s = wav_samples(out);
+        ASSERT_EQ(s.size(), 12u * 8000);
+        // The engine's own account of who answered the same CQ in the same band.
+        PileupSampleOptions o;
+        o.callers = callers;
+        o.seconds = 12;
+        o.wpm = 30;
+        o.conditions.snr_db = 40;
+        o.conditions.qsb = Qsb::off;
+        o.conditions.level_spread_db = 10;
+        o.conditions.bandwidth_hz = 600;
+        o.conditions.seed = 9;
+        std::vector<double> offsets;
+        render_pileup_sample(o, &offsets);
+        EXPECT_GE(int(offsets.size()), std::max(1, callers - 1));
+        EXPECT_LE(int(offsets.size()), callers + 1);
+        // Right after the CQ, a peak where each caller is, within 300 Hz of the pitch.
+        const double cq_end = morse_seconds(u"CQ TEST QX0DAH QX0DAH", 30);
+        const auto from = std::size_t((cq_end + 0.1) * 8000), to = from + 2 * 8000;
+        const std::vector<double> peaks = pitch_test::peaks(s, from, to, 380, 1020, 700);
+        for (double offset : offsets) {
+            bool found = false;
+            for (double peak : peaks) found = found || std::fabs(peak - offset) <= 10;
+            EXPECT_TRUE(found) << offset;
+        }
+    }
+}
+
 TEST(BandSampleCommand, BadArgumentsExitTwoWithOneLine) {
     QTemporaryDir dir;
     const std::string out = dir.filePath("x.wav").toStdString();
@@ -67,6 +120,13 @@ TEST(BandSampleCommand, BadArgumentsExitTwoWithOneLine) {
              {"--band-sample", out, "--flutter=yes"},
              {"--band-sample", out, "--colour", "blue"},
              {"--band-sample", out, "-x"},
+             {"--band-sample", out, "--callers", "0"},
+             {"--band-sample", out, "--callers", "9"},
+             {"--band-sample", out, "--callers", "many"},
+             {"--band-sample", out, "--callers"},
+             {"--band-sample", out, "--callers", "4", "--lids", "101"},
+             {"--band-sample", out, "--callers", "4", "--lids", "-1"},
+             {"--band-sample", out, "--lids", "20"},
          }) {
         std::string err;
         EXPECT_EQ(run(args, &err), 2) << args.back();

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <functional>
 
+#include "band/band_parts.h"
+#include "band/band_window.h"
 #include "history/window_recording.h"
 #include "qt_text.h"
 #include "ui_newmorse.h"
@@ -113,8 +115,9 @@ QList<Pair> text_pairs(const QWidget* w) {
     return {};
 }
 
-// Every text of the dialog whose contrast is below 4.5:1, and how many were measured.
-QStringList faint_texts(QDialog* dialog, int* measured) {
+// Every text of the dialog (or tool window) whose contrast is below 4.5:1, and how many
+// were measured.
+QStringList faint_texts(QWidget* dialog, int* measured) {
     QStringList faint;
     QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
@@ -253,6 +256,19 @@ TEST_F(DialogContrast, EveryDialogTextMeetsTheContrastOfWcagAA) {
         EXPECT_GT(measure.measured, 0);
         EXPECT_TRUE(measure.faint.isEmpty()) << measure.faint.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The Band window is a tool window of its own, not a dialog: its labels and captions
+// are read on the style's window colour too.
+TEST_F(DialogContrast, TheBandWindowsTextsMeetItToo) {
+    std::unique_ptr<BandParts> band = attach_band(*w);
+    BandWindow* window = band->open_window();
+    window->grab();
+    pump(30);
+    int measured = 0;
+    const QStringList faint = faint_texts(window, &measured);
+    EXPECT_GT(measured, 10);
+    EXPECT_TRUE(faint.isEmpty()) << faint.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -253,6 +253,66 @@ TEST_F(HistoryStoreTest, PileupTruthAndVerdictAreKept) {
               QList<QStringList>{{QString::number(HistoryStore::kSchemaVersion)}});
 }
 
+// A history kept before pile-ups, at the current version and with rows of its own,
+// gains their tables at its first open and keeps every row; the next open finds
+// them there and adds to them.
+TEST_F(HistoryStoreTest, AFileFromBeforePileupsGainsTheirTablesAndKeepsItsRows) {
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QString error;
+        ASSERT_TRUE(migrate_history(db, HistoryStore::kSchemaVersion, &error)) << error;
+        QSqlQuery q(db);
+        for (const char* sql :
+             {"DROP TABLE IF EXISTS pileup_contacts", "DROP TABLE IF EXISTS pileup_sessions",
+              "INSERT INTO sessions (started, ended, mode, contest_type, call_pool, my_call,"
+              " speed, pitch, contacts, final_rate) VALUES ('2025-01-02T20:00:00.000',"
+              " '2025-01-02T20:30:00.000', 'Run', 0, 0, 'QX0DAH', 22, 700, 1, 2)",
+              "INSERT INTO contacts (session_id, number, logged, session_seconds, call, exchange,"
+              " station_wpm, seconds_to_log, call_queries, exchange_queries) VALUES (1, 1,"
+              " '2025-01-02T20:10:00.000', 600, 'K5ZZ', '599 001', 22, 9, 0, 1)",
+              "INSERT INTO wrong_entries (contact_id, part, typed, sent) VALUES"
+              " (1, 'call', 'K5Z', 'K5ZZ')"})
+            ASSERT_TRUE(q.exec(QLatin1String(sql))) << q.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    const QString tables = QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'pileup%' ORDER BY "
+        "name");
+    ASSERT_EQ(rows(path(), tables), QList<QStringList>());
+    for (int opening = 1; opening <= 2; ++opening) {
+        HistoryStore store(path());
+        ASSERT_TRUE(store.recording()) << store.notice();
+        SessionRecord pile = a_session();
+        pile.callers = 2 + opening;
+        store.session_started(pile);
+        ContactRecord c = a_contact(opening);
+        c.true_call = c.call;
+        c.true_exchange = u"042";
+        c.verdict = 0;
+        pile.contacts = 1;
+        store.contact_logged(pile, c);
+        EXPECT_TRUE(store.recording()) << store.notice();
+    }
+    EXPECT_EQ(rows(path(), tables), (QList<QStringList>{{"pileup_contacts"}, {"pileup_sessions"}}));
+    EXPECT_EQ(
+        rows(path(), QStringLiteral("SELECT s.my_call, s.speed, c.call, w.typed FROM sessions s"
+                                    " JOIN contacts c ON c.session_id = s.id"
+                                    " JOIN wrong_entries w ON w.contact_id = c.id"
+                                    " WHERE s.id = 1")),
+        (QList<QStringList>{{"QX0DAH", "22", "K5ZZ", "K5Z"}}));
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT p.session_id, p.callers, c.call, t.true_call"
+                                          " FROM pileup_sessions p JOIN contacts c ON"
+                                          " c.session_id = p.session_id JOIN pileup_contacts t"
+                                          " ON t.contact_id = c.id ORDER BY p.session_id")),
+              (QList<QStringList>{{"2", "3", "W5AD", "W5AD"}, {"3", "4", "K6XX", "K6XX"}}));
+    EXPECT_EQ(rows(path(), QStringLiteral("PRAGMA user_version")),
+              QList<QStringList>{{QString::number(HistoryStore::kSchemaVersion)}});
+}
+
 TEST_F(HistoryStoreTest, SecondCopyFindsTheFileInUse) {
     HistoryStore first(path());
     ASSERT_TRUE(first.recording()) << first.notice();

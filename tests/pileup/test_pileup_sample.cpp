@@ -7,6 +7,7 @@
 
 #include "pileup/morse_timing.h"
 #include "pileup/pileup_sample.h"
+#include "pileup/pitch_peaks.h"
 
 namespace {
 
@@ -25,16 +26,7 @@ PileupSampleOptions quiet_band(int callers, std::uint64_t seed) {
     return o;
 }
 
-// Power at a frequency over a stretch of samples.
-double power_at(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to, double hz) {
-    const double w = 2 * std::numbers::pi * hz / 8000;
-    double re = 0, im = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        re += s[i] * std::cos(w * i);
-        im += s[i] * std::sin(w * i);
-    }
-    return (re * re + im * im) / double(to - from);
-}
+using pitch_test::power_at;
 
 TEST(PileupSample, SameSeedSameSound) {
     const auto a = render_pileup_sample(quiet_band(4, 5));
@@ -54,14 +46,7 @@ TEST(PileupSample, CallersAnswerTheCqAtPitchesOfTheirOwn) {
     // After it, the pitches within 300 Hz of the operator's that stand out: there is
     // one where each caller is.
     const auto from = std::size_t((cq_end + 0.1) * 8000), to = from + 2 * 8000;
-    std::vector<double> p;
-    for (int hz = 400; hz <= 1000; hz += 5) p.push_back(power_at(s, from, to, hz));
-    const double top = *std::max_element(p.begin(), p.end());
-    std::vector<double> peaks;
-    for (std::size_t i = 2; i + 2 < p.size(); ++i)
-        if (p[i] > top / 30 && p[i] >= p[i - 1] && p[i] >= p[i + 1] && p[i] > p[i - 2] &&
-            p[i] > p[i + 2])
-            peaks.push_back(400 + 5.0 * i - 700);
+    const std::vector<double> peaks = pitch_test::peaks(s, from, to, 400, 1000, 700);
     // (The filter's slope near its edges pulls a peak a few hertz inwards.)
     for (double offset : offsets) {
         bool found = false;

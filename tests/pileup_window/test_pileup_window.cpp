@@ -15,8 +15,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "app/history_db.h"
 #include "app/window_fixture.h"
 #include "band/band.h"
+#include "band/band_window.h"
 #include "contest/exchange_rules.h"
 #include "contest/qso_engine.h"
 #include "contest/station_tuning.h"
@@ -259,6 +261,138 @@ TEST_F(PileupWindowTest, DemoWorksThePileUpByItself) {
     EXPECT_GE(engine().contacts().size(), 5u);
     for (const ContactCheck& c : engine().contacts()) EXPECT_EQ(c.verdict, Verdict::kCorrect);
     EXPECT_EQ(child<QListWidget>("lbLog")->count(), int(engine().contacts().size()));
+}
+
+// The program as main() puts it together, the pile-up on the test's clock: the Band
+// window's own controls turn the band on with four callers, the pile-up plays in that
+// band, and its contacts reach the history.
+class AssembledPileupTest : public PileupWindowTest {
+  protected:
+    void TearDown() override {
+        pileup.reset();
+        band_port.reset();
+        band_parts.reset();
+        PileupWindowTest::TearDown();
+    }
+    void assemble() {
+        MainWindowTest::TearDown();
+        set_settings_folder(settings_folder.path());
+        QFile settings(settings_file_path());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("QX0DAH\r\n20\r\n700\r\n");
+        settings.close();
+        clock = std::make_unique<FakeClock>();
+        ProgramParts parts;
+        parts.sound_file_item = false;
+        parts.guide = false;
+        parts.history_path = history_path();
+        parts.pileup_clock = clock.get();
+        ModalCloser start_up_boxes;
+        Program program = assemble_program(parts);
+        w = std::move(program.window);
+        robot = program.robot_window;
+        history = std::move(program.history);
+        band_parts = std::move(program.band);
+        band_port = std::move(program.pileup_band);
+        pileup = std::move(program.pileup);
+        ASSERT_NE(pileup, nullptr);
+        clock->set(w->simulator_state().start_time);
+        w->show();
+        pump(50);
+        w->timer1().stop();
+    }
+    QString history_path() const {
+        return settings_folder.filePath(QStringLiteral("history.sqlite"));
+    }
+
+    std::unique_ptr<BandParts> band_parts;
+    std::unique_ptr<BandForPileup> band_port;
+};
+
+TEST_F(AssembledPileupTest, CallersSetInTheBandWindowBringAPileUpThatTheHistoryKeeps) {
+    assemble();
+    ASSERT_FALSE(pileup->takes_over());  // the band is off: one station at a time
+    w->findChild<QAction*>("BandConditions1")->trigger();
+    BandWindow* band_window = band_parts->window();
+    ASSERT_NE(band_window, nullptr);
+    auto* callers = band_window->findChild<QSpinBox*>("seBandCallers");
+    auto* lids = band_window->findChild<QSpinBox*>("seBandLids");
+    ASSERT_NE(callers, nullptr);
+    ASSERT_NE(lids, nullptr);
+    EXPECT_EQ(callers->value(), 1);
+    EXPECT_EQ(lids->value(), 0);
+    band_window->findChild<QCheckBox*>("cbBandOn")->setChecked(true);
+    callers->setValue(4);
+    pump(20);
+    ASSERT_TRUE(band_parts->in_sound_path());
+    EXPECT_EQ(band_parts->settings().callers, 4);
+    band_window->close();
+    QApplication::setActiveWindow(w.get());
+    w->form()->edReply->setFocus();
+    pump(20);
+
+    // The CQ: the band's own stream carries the callers.
+    press(Qt::Key_F2);
+    ASSERT_EQ(engine().phase(), PileupEngine::Phase::kCq);
+    until_quiet();
+    ASSERT_EQ(engine().phase(), PileupEngine::Phase::kPicking);
+    ASSERT_GE(engine().callers().size(), 2u);
+    // A part of a call and "?": only those whose call holds it call again.
+    const PileupCaller first = engine().callers().at(0);
+    int holding = 0;
+    for (const Text& c : calls()) holding += c.find(first.call.substr(0, 2)) != Text::npos;
+    int repeats = engine().stats().repeats;
+    type_keys(to_qstring(first.call.substr(0, 2)) + QStringLiteral(" "));
+    EXPECT_EQ(engine().stats().repeats, repeats + holding);
+    until_quiet();
+    type_keys(to_qstring(first.call.substr(2)));
+    ASSERT_NE(engine().worked(), nullptr);
+    ASSERT_EQ(engine().worked()->id, first.id);
+    until_quiet();
+    type_keys(to_qstring(first.serial));
+    advance(0.1);
+    ASSERT_EQ(engine().contacts().size(), 1u);
+
+    // The next, its call busted on purpose: sent twice with Enter, it is taken.
+    advance(3);
+    until_quiet();
+    const PileupCaller second = engine().callers().at(0);
+    Text busted = second.call;
+    busted.back() = busted.back() == u'Q' ? u'X' : u'Q';
+    type_keys(to_qstring(busted));
+    press(Qt::Key_Return);
+    until_quiet();
+    press(Qt::Key_Return);
+    ASSERT_EQ(engine().phase(), PileupEngine::Phase::kWorking);
+    until_quiet();
+    type_keys(to_qstring(second.serial));
+    advance(0.1);
+    ASSERT_EQ(engine().contacts().size(), 2u);
+
+    // Another mode ends it, and the log check shows the busted call.
+    child<QAbstractButton>("Button17")->click();
+    choose_mode(kModeSnp);
+    pump(20);
+    LogCheckWindow* check = pileup->log_check();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_EQ(check->summary(), QStringLiteral("Raw: 2 contacts. Verified: 1. Busted calls: 1, "
+                                               "wrong exchanges: 0, not in their log: 0."));
+
+    // The history holds the session with its callers, and each contact's truth and verdict.
+    pileup.reset();
+    band_port.reset();
+    band_parts.reset();
+    history.reset();
+    using history_test::rows;
+    EXPECT_EQ(rows(history_path(), QStringLiteral("SELECT s.mode, p.callers FROM sessions s JOIN"
+                                                  " pileup_sessions p ON p.session_id = s.id")),
+              (QList<QStringList>{{"Run", "4"}}));
+    EXPECT_EQ(rows(history_path(), QStringLiteral("SELECT c.call, t.true_call, t.verdict FROM"
+                                                  " contacts c JOIN pileup_contacts t ON"
+                                                  " t.contact_id = c.id ORDER BY c.id")),
+              (QList<QStringList>{{to_qstring(first.call), to_qstring(first.call), "correct"},
+                                  {to_qstring(busted), to_qstring(second.call), "busted call"}}));
 }
 
 }  // namespace
