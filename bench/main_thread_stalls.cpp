@@ -9,7 +9,8 @@
 // Steps: an effect file of M minutes (default 10) of 44.1 kHz stereo is chosen, then
 // one just under the effect size cap, then that one again, then one just under the
 // size decoded at once; a county list and a practice text of 2 MB of one-character
-// lines are chosen and loaded; a practice text at the size limit is loaded and sent.
+// lines are chosen and loaded; the one-character lines are sent, when whole and while
+// they still go into the box; a practice text at the size limit is loaded and sent.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include "readers/text_file.h"
 #include "stall_meter.h"
 #include "ui_newmorse.h"
+#include "widgets/batched_text.h"
 #include "widgets/radio_group.h"
 #include "window/newmorse.h"
 #include "window/practice_parts.h"
@@ -201,60 +203,95 @@ int main(int argc, char** argv) {
     }
     QFile::copy(one_char_lines,
                 dir.filePath(QString::fromLatin1(county_file_name(CountyFile::kTxCounties))));
-    pump(100);
-    meter.reset();
-    QElapsedTimer county;
-    county.start();
-    set_radio_group_index(ui.RadioGroup1, 1);
-    const double county_ms = static_cast<double>(county.elapsed());
-    pump(300);
-    report("county list of 2 MB of one-character lines chosen", meter.worst_ms(), county_ms,
-           QStringLiteral("%1 lines listed").arg(ui.ListBox1->count()));
-    set_radio_group_index(ui.RadioGroup1, 0);
-    pump(300);
+    // A contest type chosen: the longest stall until the list is whole, and the time
+    // until then.
+    const auto choose_contest = [&](const char* step, int index, int lines) {
+        pump(100);
+        meter.reset();
+        QElapsedTimer county;
+        county.start();
+        set_radio_group_index(ui.RadioGroup1, index);
+        const double call_ms = static_cast<double>(county.elapsed());
+        pump_until([&] { return ui.ListBox1->count() == lines; }, 120000);
+        const double whole_ms = static_cast<double>(county.elapsed());
+        pump(300);
+        report(step, meter.worst_ms(), whole_ms,
+               QStringLiteral("%1 lines listed; the call returned after %2 ms")
+                   .arg(ui.ListBox1->count())
+                   .arg(call_ms, 0, 'f', 0));
+    };
+    const int county_lines = static_cast<int>(kMostTextBytes / 3);
+    choose_contest("county list of 2 MB of one-character lines chosen", 1, county_lines);
+    choose_contest("then the international contest (the list emptied)", 0, 0);
 
     window.findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(3);
     Q_EMIT window.findChild<QComboBox*>(QStringLiteral("cbMode"))->activated(3);
     pump(300);
-    QElapsedTimer t;
-    t.start();
-    const std::size_t lines = read_text_lines(text_path.toStdString()).lines.size();
-    // One call on the main thread: its whole time is a stall.
-    report("practice text at the 2 MB limit: reading and decoding alone",
-           static_cast<double>(t.elapsed()), static_cast<double>(t.elapsed()),
-           QStringLiteral("%1 lines").arg(lines));
-    // Load Practice Text: the longest stall from the call until the box has settled.
+    // Reading and decoding alone, one call on the main thread: its whole time is a
+    // stall. The county list reads lines, the practice box one text.
+    const auto read_alone = [&](const char* step, const QString& path) {
+        QElapsedTimer t;
+        t.start();
+        const std::size_t lines = read_text_lines(path.toStdString()).lines.size();
+        const double lines_ms = static_cast<double>(t.elapsed());
+        t.restart();
+        const std::size_t chars = read_joined_text(path.toStdString(), u"\n").text.size();
+        const double joined_ms = static_cast<double>(t.elapsed());
+        report(step, joined_ms, joined_ms,
+               QStringLiteral("%1 characters; as %2 lines apart: %3 ms")
+                   .arg(chars)
+                   .arg(lines)
+                   .arg(lines_ms, 0, 'f', 0));
+    };
+    read_alone("practice text at the 2 MB limit: reading and decoding alone", text_path);
+    read_alone("2 MB of one-character lines: reading and decoding alone", one_char_lines);
+    // Load Practice Text: the longest stall from the call until the box is whole and
+    // has settled, and the time until it was whole.
     const auto load_text = [&](const char* step, const QString& path) {
         pump(100);
         meter.reset();
         QElapsedTimer load;
         load.start();
         const bool loaded = load_practice_text(ui.Memo2, path, &window);
-        const double load_ms = static_cast<double>(load.elapsed());
+        const double call_ms = static_cast<double>(load.elapsed());
+        pump_until([&] { return !text_fill_under_way(ui.Memo2); }, 120000);
+        const double whole_ms = static_cast<double>(load.elapsed());
         pump(500);
         const QTextDocument& doc = *ui.Memo2->document();
-        report(step, meter.worst_ms(), load_ms,
-               loaded ? QStringLiteral("%1 lines, %2 characters")
+        report(step, meter.worst_ms(), whole_ms,
+               loaded ? QStringLiteral("%1 lines, %2 characters; the call returned after %3 ms")
                             .arg(doc.blockCount())
                             .arg(doc.characterCount())
+                            .arg(call_ms, 0, 'f', 0)
                       : boxes.last);
     };
     load_text("practice text at the 2 MB limit loaded", text_path);
     load_text("practice text of 2 MB of one-character lines loaded", one_char_lines);
-    load_practice_text(ui.Memo2, text_path, &window);
-    pump(300);
 
-    window.timer1().start();
-    pump(300);
-    meter.reset();
-    t.restart();
-    ui.BitBtn3->click();  // Send
-    const double send_ms = static_cast<double>(t.elapsed());
-    pump(2000);
-    report("practice text at the 2 MB limit sent (click and 2 s of sending)", meter.worst_ms(),
-           send_ms, QStringLiteral("sending"));
-    ui.BitBtn1->click();  // Stop
-    pump(500);
+    // Send: the click, then 2 s of sending.
+    const auto send = [&](const char* step) {
+        window.timer1().start();
+        pump(300);
+        meter.reset();
+        QElapsedTimer click;
+        click.start();
+        ui.BitBtn3->click();
+        const double send_ms = static_cast<double>(click.elapsed());
+        pump(2000);
+        report(step, meter.worst_ms(), send_ms,
+               QStringLiteral("sending %1 characters")
+                   .arg(window.simulator_state().station_msg.size()));
+        ui.BitBtn1->click();  // Stop
+        window.timer1().stop();
+        pump(500);
+    };
+    send("practice text of 2 MB of one-character lines sent (click and 2 s of sending)");
+    // Sent while it is still going into the box: the whole text is sent.
+    load_practice_text(ui.Memo2, one_char_lines, &window);
+    send("the same sent while it goes into the box");
+    pump_until([&] { return !text_fill_under_way(ui.Memo2); }, 120000);
+    load_text("practice text at the 2 MB limit loaded over the 700,000 lines", text_path);
+    send("practice text at the 2 MB limit sent (click and 2 s of sending)");
 
     QDir::setCurrent(working);
     return 0;

@@ -37,8 +37,9 @@ class ContestView : public virtual ControlsView {
     virtual void set_pool_choice(int index) = 0;
     virtual void set_international_calls(bool on) = 0;  // CheckBox1
 
-    // ListBox1, the multipliers of the contest.
-    virtual void set_county_list(const std::vector<Text>& lines) = 0;
+    // ListBox1, the multipliers of the contest. Taken by value: a list may have
+    // hundreds of thousands of lines, and the window keeps them until shown.
+    virtual void set_county_list(std::vector<Text> lines) = 0;
 
     // The practice switch: on while Code Practice mode is on.
     virtual bool practice_switch_on() const = 0;

@@ -84,16 +84,16 @@ bool CountyLists::load(CountyFile file) {
         view_.show_error(text_from_utf8(read.error));
         return false;
     }
-    view_.set_county_list(read.lines);
-
     std::span<Text> table = table_of(sim_, file);
     const std::size_t count = static_cast<std::size_t>(county_file_count(file));
-    const std::size_t have = std::min(count, read.lines.size());
+    const std::size_t lines = read.lines.size();
+    const std::size_t have = std::min(count, lines);
     for (std::size_t i = 0; i < have; ++i) table[i] = read.lines[i];
+    view_.set_county_list(std::move(read.lines));
     if (have < count) {
         view_.show_error(text_from_utf8("The county list \"" + path + "\" has only " +
-                                        std::to_string(read.lines.size()) + " lines; " +
-                                        std::to_string(count) + " are needed."));
+                                        std::to_string(lines) + " lines; " + std::to_string(count) +
+                                        " are needed."));
         return false;
     }
     return true;

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (c == u'\r' || c == u'\n') std::abort();  // a line end left inside a line
     }
     if (kept > text.size()) std::abort();
+    // The practice box's one pass joins the very same lines.
+    if (join_text_lines(text, u"\r\n") != join_lines(lines, u"\r\n")) std::abort();
 
     // The same bytes from a file, with a limit the input can be on either side of.
     static FuzzInputFile file("text.txt");

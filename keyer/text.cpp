@@ -57,6 +57,7 @@ std::string text_to_utf8(std::u16string_view s) {
 
 Text text_from_utf8(std::string_view s) {
     Text out;
+    out.reserve(s.size());  // never more code units than bytes
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);

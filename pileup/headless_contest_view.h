@@ -29,7 +29,7 @@ class HeadlessContestView final : public ContestView {
     int pool_choice() const override { return kPoolIntern; }
     void set_pool_choice(int) override {}
     void set_international_calls(bool) override {}
-    void set_county_list(const std::vector<Text>&) override {}
+    void set_county_list(std::vector<Text>) override {}
     bool mode_box_enabled() const override { return false; }
     void set_mode_box_enabled(bool) override {}
     int mode_box_index() const override { return kModeDemo; }

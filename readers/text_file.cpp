@@ -103,55 +103,96 @@ Text decode_text_bytes(std::string_view bytes) {
     return from_cp1252(bytes);
 }
 
-std::vector<Text> split_text_lines(std::u16string_view text) {
-    std::vector<Text> lines;
+namespace {
+
+// Gives each line of `text` to `line`, in order: where a line ends is decided here
+// alone, for the lines one by one and for the lines joined.
+template <class Line>
+void for_each_line(std::u16string_view text, Line&& line) {
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
         char16_t c = text[i];
         if (c == u'\r' || c == u'\n') {
-            lines.emplace_back(text.substr(start, i - start));
+            line(text.substr(start, i - start));
             i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
             start = i;
         } else {
             ++i;
         }
     }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    if (start < text.size()) line(text.substr(start));
+}
+
+}  // namespace
+
+std::vector<Text> split_text_lines(std::u16string_view text) {
+    std::vector<Text> lines;
+    // Room for every line at once: a list may have hundreds of thousands.
+    std::size_t breaks = 0;
+    for (char16_t c : text) breaks += c == u'\r' || c == u'\n';
+    lines.reserve(breaks + 1);
+    for_each_line(text, [&lines](std::u16string_view l) { lines.emplace_back(l); });
     return lines;
+}
+
+Text join_text_lines(std::u16string_view text, std::u16string_view between) {
+    Text joined;
+    joined.reserve(text.size());
+    bool first = true;
+    for_each_line(text, [&](std::u16string_view l) {
+        if (!first) joined += between;
+        first = false;
+        joined += l;
+    });
+    return joined;
 }
 
 TextLines read_text_lines(const std::string& path, std::size_t most_bytes) {
     return text_lines_from(read_file_bytes(path, most_bytes), "file \"" + path + "\"", most_bytes);
 }
 
-TextLines text_lines_from(FileBytes file, const std::string& named, std::size_t most_bytes) {
-    TextLines result;
+namespace {
+
+// What went wrong reading a text file, named as `named`; empty when it was read.
+std::string file_error(const FileBytes& file, const std::string& named, std::size_t most_bytes) {
     switch (file.outcome) {
         case FileBytes::Outcome::kFolder:
-            result.error = "Cannot open " + named + ". It is a folder, not a file.";
-            return result;
+            return "Cannot open " + named + ". It is a folder, not a file.";
         case FileBytes::Outcome::kCannotOpen:
-            result.error = "Cannot open " + named + ". " +
-                           (file.reason.empty() ? "The file could not be opened." : file.reason);
-            return result;
+            return "Cannot open " + named + ". " +
+                   (file.reason.empty() ? "The file could not be opened." : file.reason);
         case FileBytes::Outcome::kTooBig:
             // A pipe or device is read only to one byte past the limit: all that is
             // known is that it holds more.
-            result.error = "Cannot read " + named + ". It holds " +
-                           (file.size_known ? byte_size_text(file.size)
-                                            : "more than " + byte_size_text(most_bytes)) +
-                           "; text files of more than " + byte_size_text(most_bytes) +
-                           " are not read.";
-            return result;
+            return "Cannot read " + named + ". It holds " +
+                   (file.size_known ? byte_size_text(file.size)
+                                    : "more than " + byte_size_text(most_bytes)) +
+                   "; text files of more than " + byte_size_text(most_bytes) + " are not read.";
         case FileBytes::Outcome::kCannotRead:
-            result.error = "Cannot read " + named + ". " +
-                           (file.reason.empty() ? "The file could not be read." : file.reason);
-            return result;
+            return "Cannot read " + named + ". " +
+                   (file.reason.empty() ? "The file could not be read." : file.reason);
         case FileBytes::Outcome::kRead:
             break;
     }
-    result.lines = split_text_lines(decode_text_bytes(file.bytes));
+    return {};
+}
+
+}  // namespace
+
+TextLines text_lines_from(FileBytes file, const std::string& named, std::size_t most_bytes) {
+    TextLines result;
+    result.error = file_error(file, named, most_bytes);
+    if (result.ok()) result.lines = split_text_lines(decode_text_bytes(file.bytes));
+    return result;
+}
+
+JoinedText read_joined_text(const std::string& path, std::u16string_view between,
+                            std::size_t most_bytes) {
+    const FileBytes file = read_file_bytes(path, most_bytes);
+    JoinedText result;
+    result.error = file_error(file, "file \"" + path + "\"", most_bytes);
+    if (result.ok()) result.text = join_text_lines(decode_text_bytes(file.bytes), between);
     return result;
 }
 

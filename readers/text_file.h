@@ -32,10 +32,22 @@ inline constexpr std::size_t kMostTextBytes = 2u * 1024u * 1024u;
 // error naming the file and the reason.
 TextLines read_text_lines(const std::string& path, std::size_t most_bytes = kMostTextBytes);
 
-// The lines of a loaded text as one text, `between` between each two. The practice
-// box (LF) and --render (CR LF, as Send reads the box back) both join them here, so
-// that a text sent from the window and one rendered from its file read alike.
+// The lines of a loaded text as one text, `between` between each two. --render joins
+// them here with CR LF, as Send reads the practice box back; the box has them joined
+// with LF by read_joined_text, which splits and joins them the same way, so that a
+// text sent from the window and one rendered from its file read alike.
 Text join_lines(const std::vector<Text>& lines, std::u16string_view between);
+
+// A whole file's lines joined by `between`, as join_lines(read_text_lines(path).lines,
+// between) gives them, without a text for each line on the way: a practice text of
+// 2 MB may hold 700,000 lines.
+struct JoinedText {
+    Text text;
+    std::string error;  // empty when the file was read
+    bool ok() const { return error.empty(); }
+};
+JoinedText read_joined_text(const std::string& path, std::u16string_view between,
+                            std::size_t most_bytes = kMostTextBytes);
 
 // The lines of bytes read by read_file_bytes or read_stream_bytes; `named` says what
 // they came from in a message ("file \"a.txt\"", "standard input").
@@ -44,4 +56,6 @@ TextLines text_lines_from(FileBytes file, const std::string& named, std::size_t 
 // The decoding and splitting on bytes already read.
 Text decode_text_bytes(std::string_view bytes);
 std::vector<Text> split_text_lines(std::u16string_view text);
+// join_lines(split_text_lines(text), between), in one pass.
+Text join_text_lines(std::u16string_view text, std::u16string_view between);
 bool is_valid_utf8(std::string_view bytes);

@@ -88,15 +88,16 @@ void QtContestView::set_international_calls(bool on) {
     ui_.CheckBox1->setChecked(on);
 }
 
-void QtContestView::set_county_list(const std::vector<Text>& lines) {
+void QtContestView::set_county_list(std::vector<Text> lines) {
     const auto count = static_cast<qsizetype>(lines.size());
-    fill_list_in_batches(ui_.ListBox1, count, [lines](qsizetype from, qsizetype n) {
-        QStringList items;
-        items.reserve(n);
-        for (qsizetype i = from; i < from + n; ++i)
-            items << to_qstring(lines[static_cast<std::size_t>(i)]);
-        return items;
-    });
+    fill_list_in_batches(ui_.ListBox1, count,
+                         [lines = std::move(lines)](qsizetype from, qsizetype n) {
+                             QStringList items;
+                             items.reserve(n);
+                             for (qsizetype i = from; i < from + n; ++i)
+                                 items << to_qstring(lines[static_cast<std::size_t>(i)]);
+                             return items;
+                         });
 }
 
 bool QtContestView::practice_switch_on() const {

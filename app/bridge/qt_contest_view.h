@@ -30,7 +30,7 @@ class QtContestView final : public ContestView, public QtControlsView {
     int pool_choice() const override;
     void set_pool_choice(int index) override;
     void set_international_calls(bool on) override;
-    void set_county_list(const std::vector<Text>& lines) override;
+    void set_county_list(std::vector<Text> lines) override;
     bool practice_switch_on() const override;
     Text short_time(double t) const override;
     void show_error(const Text& message) override;

@@ -658,7 +658,9 @@ void HistoryStore::session_started(const SessionRecord& s) {
     if (!open_) return;
     // One left open (never ended) is closed as it stands rather than carried on.
     for (OpenSession& earlier : sessions_) earlier.ended = true;
-    sessions_.push_back({s});
+    OpenSession started;
+    started.record = s;
+    sessions_.push_back(std::move(started));
     write(QStringLiteral("starting a session"));
 }
 

@@ -15,6 +15,7 @@
 #include "history/recorder.h"
 #include "qt_text.h"
 #include "ui_newmorse.h"
+#include "widgets/batched_text.h"
 #include "window/contest_parts.h"
 #include "window/keyer_parts.h"
 #include "window/newmorse.h"
@@ -39,12 +40,13 @@ ProgressHistory::ProgressHistory(TCWFM& window, const QString& path)
     connect(ui.cbMode, &QComboBox::activated, this,
             [this](int index) { recorder_->mode_chosen(index); });
     // Open... loads the practice box from a file: a text sent unchanged from
-    // there is a loaded text, not one typed.
+    // there is a loaded text, not one typed. A long one is still going into the box
+    // when the click ends; its whole text counts.
     auto before_open = std::make_shared<QString>();
     connect(ui.BitBtn2, &QAbstractButton::pressed, this,
-            [&ui, before_open] { *before_open = ui.Memo2->toPlainText(); });
+            [&ui, before_open] { *before_open = whole_text(ui.Memo2); });
     connect(ui.BitBtn2, &QAbstractButton::clicked, this, [this, &ui, &practice, before_open] {
-        if (ui.Memo2->toPlainText() != *before_open)
+        if (whole_text(ui.Memo2) != *before_open)
             recorder_->practice_text_loaded(practice.view.practice_text());
     });
     // Closing the program ends the session; the window itself is still whole then.

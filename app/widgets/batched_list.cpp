@@ -41,7 +41,12 @@ void fill_list_in_batches(QListWidget* list, qsizetype count,
         delete old;
     list->clear();
     // Laying out each item on its own is what costs with many lines; they are all one
-    // line of the same font. A short list keeps the measure of each item.
-    list->setUniformItemSizes(count > kListBatch);
+    // line of the same font. A short list keeps the measure of each item. The view
+    // lays out every row again after each batch: a long list is laid out a batch per
+    // turn too, or the last batches of 700,000 lines would each hold the window.
+    const bool long_list = count > kListBatch;
+    list->setUniformItemSizes(long_list);
+    list->setLayoutMode(long_list ? QListView::Batched : QListView::SinglePass);
+    list->setBatchSize(static_cast<int>(kListBatch));
     (new ListFiller(list, count, std::move(lines)))->add_batch();
 }

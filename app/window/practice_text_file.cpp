@@ -4,15 +4,17 @@
 
 #include "qt_text.h"
 #include "readers/text_file.h"
+#include "widgets/batched_text.h"
 #include "widgets/message_boxes.h"
 
 bool load_practice_text(QPlainTextEdit* box, const QString& path, QWidget* parent) {
-    const TextLines file = read_text_lines(path.toStdString());
+    // The box keeps its lines apart with LF; Send reads them back with CR LF.
+    const JoinedText file = read_joined_text(path.toStdString(), u"\n");
     if (!file.ok()) {
         show_error_box(parent, QString::fromStdString(file.error));
         return false;
     }
-    // The box keeps its lines apart with LF; Send reads them back with CR LF.
-    box->setPlainText(to_qstring(join_lines(file.lines, u"\n")));
+    // A text of many lines goes in over turns of the event loop, as the window goes on.
+    fill_text_in_batches(box, to_qstring(file.text));
     return true;
 }

@@ -63,11 +63,13 @@ TEST_F(BandWindowTest, SettingsSurviveARestartAndTheBandComesBackOn) {
     const std::string saved = format_band_settings(band->settings());
 
     // Every control has a name a screen reader says (a spin box's own edit is part of it).
-    for (QWidget* c : band->window()->findChildren<QWidget*>())
+    for (QWidget* c : band->window()->findChildren<QWidget*>()) {
         if (qobject_cast<QAbstractButton*>(c) || qobject_cast<QSpinBox*>(c) ||
             qobject_cast<QComboBox*>(c) ||
-            (qobject_cast<QLineEdit*>(c) && !qobject_cast<QSpinBox*>(c->parentWidget())))
+            (qobject_cast<QLineEdit*>(c) && !qobject_cast<QSpinBox*>(c->parentWidget()))) {
             EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+        }
+    }
 
     band.reset();
     open_window();

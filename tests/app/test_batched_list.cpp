@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "widgets/batched_list.h"
 
@@ -40,9 +41,11 @@ TEST(BatchedList, EveryLineInOrderAndANewFillReplacesTheOld) {
         EXPECT_EQ(list.count() == c.count, c.whole_at_once) << list.count();
         pump_until_filled(list, c.count);
         ASSERT_EQ(list.count(), c.count);
-        for (int i : {0, c.count / 2, c.count - 1})
-            if (i >= 0 && i < c.count)
+        for (int i : {0, c.count / 2, c.count - 1}) {
+            if (i >= 0 && i < c.count) {
                 EXPECT_EQ(list.item(i)->text(), QStringLiteral("C") + QString::number(i));
+            }
+        }
     }
     // A second fill while the first is under way: only the second's lines remain.
     fill_list_in_batches(&list, many, numbered(QStringLiteral("A")));
@@ -53,6 +56,27 @@ TEST(BatchedList, EveryLineInOrderAndANewFillReplacesTheOld) {
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("B0"));
     EXPECT_EQ(list.item(many - 1)->text(), QStringLiteral("B") + QString::number(many - 1));
     EXPECT_TRUE(list.findItems(QStringLiteral("A"), Qt::MatchStartsWith).isEmpty());
+}
+
+// The view lays out a long list a batch at a time too: in the end every line can be
+// scrolled to, the last one included, and a short list after it is laid out at once.
+TEST(BatchedList, ALongListEndsLaidOutToItsLastLine) {
+    QListWidget list;
+    list.resize(200, 300);
+    list.show();
+    const int many = static_cast<int>(kListBatch) * 3 + 7;
+    for (int count : {many, 40}) {
+        SCOPED_TRACE(count);
+        fill_list_in_batches(&list, count, numbered(QStringLiteral("L")));
+        pump_until_filled(list, count);
+        for (int i = 0; i < 100; ++i) QApplication::processEvents();
+        QListWidgetItem* last = list.item(count - 1);
+        ASSERT_NE(last, nullptr);
+        list.scrollToItem(last);
+        QApplication::processEvents();
+        EXPECT_TRUE(list.viewport()->rect().intersects(list.visualItemRect(last)))
+            << list.verticalScrollBar()->maximum();
+    }
 }
 
 }  // namespace

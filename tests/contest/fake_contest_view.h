@@ -56,7 +56,7 @@ class FakeContestView final : public ContestView {
     int pool_choice() const override { return pool; }
     void set_pool_choice(int index) override { pool = index; }
     void set_international_calls(bool on) override { international = on; }
-    void set_county_list(const std::vector<Text>& lines) override { county_list = lines; }
+    void set_county_list(std::vector<Text> lines) override { county_list = std::move(lines); }
     bool mode_box_enabled() const override { return mode_enabled; }
     void set_mode_box_enabled(bool enabled) override { mode_enabled = enabled; }
     int mode_box_index() const override { return mode_index; }

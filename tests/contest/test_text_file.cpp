@@ -22,6 +22,18 @@ TEST_P(DecodeLines, GivesTheLinesVerbatim) {
     EXPECT_EQ(got.lines, c.lines);
 }
 
+// The practice box reads a file as one text: the same lines, joined.
+TEST_P(DecodeLines, ReadAsOneTextGivesTheSameLinesJoined) {
+    const DecodeCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.write("f.txt", c.bytes);
+    for (std::u16string_view between : {u"\n", u"\r\n"}) {
+        const JoinedText got = read_joined_text(path, between);
+        ASSERT_TRUE(got.ok()) << got.error;
+        EXPECT_EQ(got.text, join_lines(c.lines, between));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DecodeLines,
     ::testing::Values(
@@ -87,6 +99,28 @@ TEST(ReadTextLines, FolderInsteadOfFileIsAnError) {
     TextLines got = read_text_lines(folder.path());
     EXPECT_FALSE(got.ok());
     EXPECT_NE(got.error.find(folder.path()), std::string::npos) << got.error;
+}
+
+// Read as one text, a file that cannot be read gives the message it gives read as
+// lines, and no text.
+TEST(ReadJoinedText, FailsAsReadingLinesDoes) {
+    TempFolder folder;
+    const std::string big = folder.write("big.txt", std::string(100, 'A'));
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t most_bytes;
+    } cases[] = {{"missing", folder.file("nowhere.txt"), kMostTextBytes},
+                 {"folder", folder.path(), kMostTextBytes},
+                 {"over the limit", big, 99}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JoinedText got = read_joined_text(c.path, u"\n", c.most_bytes);
+        EXPECT_FALSE(got.ok());
+        EXPECT_EQ(got.error, read_text_lines(c.path, c.most_bytes).error);
+        EXPECT_TRUE(got.text.empty());
+    }
+    EXPECT_TRUE(read_joined_text(big, u"\n", 100).ok());
 }
 
 }  // namespace
