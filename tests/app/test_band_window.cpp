@@ -154,4 +154,31 @@ TEST_F(BandWindowTest, ADamagedSettingsFileIsNamedAndTheDefaultsStand) {
     EXPECT_TRUE(notice.contains(QStringLiteral("line 2"))) << notice.toStdString();
 }
 
+// The pile-up's Callers and LIDs kept in band.cfg show in the window and stay as they
+// are when another control changes; changed in the window, they are kept again.
+TEST_F(BandWindowTest, CallersAndLidsAreShownAndKeptBesideTheOtherSettings) {
+    QFile f(band_settings_path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("callers=5\nlids=30\n");
+    f.close();
+    attach();
+    band->open_window();
+    auto* callers = band_child<QSpinBox>("seBandCallers");
+    auto* lids = band_child<QSpinBox>("seBandLids");
+    EXPECT_EQ(callers->value(), 5);
+    EXPECT_EQ(lids->value(), 30);
+    EXPECT_EQ(callers->maximum(), 8);
+    EXPECT_EQ(lids->maximum(), 100);
+    band_child<QSpinBox>("seBandSnr")->setValue(9);
+    EXPECT_EQ(band->settings().callers, 5);
+    EXPECT_EQ(band->settings().lid_percent, 30);
+    callers->setValue(2);
+    lids->setValue(0);
+    band.reset();
+    attach();
+    EXPECT_EQ(band->settings().callers, 2);
+    EXPECT_EQ(band->settings().lid_percent, 0);
+    EXPECT_EQ(band->settings().conditions.snr_db, 9);
+}
+
 }  // namespace
