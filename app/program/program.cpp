@@ -1,8 +1,11 @@
 #include "program/program.h"
 
+#include <QMenu>
+
 #include "files/app_paths.h"
 #include "guide/guide_window.h"
 #include "history/recorder.h"
+#include "ui_newmorse.h"
 #include "window/cwstream.h"
 #include "window/sound_file_export.h"
 
@@ -37,5 +40,11 @@ Program assemble_program(const ProgramParts& parts) {
     }
     if (parts.history && parts.drills)
         program.drills = attach_drills(window, program.history->store());
+    if (program.history) {
+        // "Progress..." ends the Tools menu, whichever parts came after the history.
+        QMenu* tools = window.form()->Tools1;
+        tools->removeAction(program.history->action());
+        tools->addAction(program.history->action());
+    }
     return program;
 }

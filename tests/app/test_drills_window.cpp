@@ -201,6 +201,7 @@ TEST_F(DrillsTest, InstantRoundPlayedThroughTheWindowTimesEachAnswer) {
     in_drills<QSpinBox>("InstantCount")->setValue(5);
     in_drills<QPushButton>("StartInstant")->click();
     auto* answer = in_drills<QLineEdit>("InstantAnswer");
+    QStringList drawn;  // five draws of two characters are now and then all the same
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(pump_until([&] {
             return drills->session().instant()->asked() == i && drills->session().awaiting_answer();
@@ -209,6 +210,7 @@ TEST_F(DrillsTest, InstantRoundPlayedThroughTheWindowTimesEachAnswer) {
             << answer->isEnabled() << answer->text().toStdString();
         const char16_t sent = drills->session().instant()->current();
         ASSERT_TRUE(sent == u'K' || sent == u'M') << static_cast<int>(sent);
+        drawn << QString(QChar(sent));
         // The fourth is taken for the other character.
         const char16_t typed = i == 3 ? (sent == u'K' ? u'M' : u'K') : sent;
         pump(30);
@@ -228,14 +230,18 @@ TEST_F(DrillsTest, InstantRoundPlayedThroughTheWindowTimesEachAnswer) {
     EXPECT_EQ(rows("SELECT kind, percent, score FROM drill_rounds"),
               (QList<QStringList>{{"1", "80", "4"}}));
 
-    // The Progress window's table of characters over time has K and M for today.
+    // The Progress window's table of characters over time has a row for each character
+    // drawn today, in the lessons' order.
     ProgressWindow* progress = recording->open_progress_window();
     pump(20);
     auto* table = progress->findChild<QTableWidget*>(QStringLiteral("CharactersOverTime"));
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 2);
-    EXPECT_EQ(table->verticalHeaderItem(0)->text(), QStringLiteral("K"));
-    EXPECT_EQ(table->verticalHeaderItem(1)->text(), QStringLiteral("M"));
+    QStringList expected;
+    for (const QString& c : {QStringLiteral("K"), QStringLiteral("M")})
+        if (drawn.contains(c)) expected << c;
+    ASSERT_EQ(table->rowCount(), expected.size()) << drawn.join(QLatin1Char(' ')).toStdString();
+    for (int row = 0; row < expected.size(); ++row)
+        EXPECT_EQ(table->verticalHeaderItem(row)->text(), expected[row]) << row;
     EXPECT_EQ(table->columnCount(), 1);
     EXPECT_TRUE(table->item(0, 0)->text().contains(QStringLiteral("%")));
 }
