@@ -47,8 +47,9 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
     SimulatorState sim;
     sim.start_time = clock.now();
     sim.mode_index = kModeDemo;
+    // The speed box's range: the window runs a pile-up at any speed it can set.
     HeadlessContestView view(c.my_call.empty() ? Text(u"QX0DAH") : c.my_call,
-                             std::clamp(o.wpm, 5, 60), c.pitch_hz);
+                             std::clamp(o.wpm, 5, 75), c.pitch_hz);
     PileupEngine engine(sim, view, random, clock, audio, draw_station_call);
     engine.set_callers(o.callers);
     engine.set_lid_percent(o.lid_percent);

@@ -2,6 +2,7 @@
 // operator's CQ, and the callers heard at pitches of their own once it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -54,6 +55,29 @@ TEST(PileupSample, CallersAnswerTheCqAtPitchesOfTheirOwn) {
         EXPECT_TRUE(found) << offset;
     }
     EXPECT_GE(peaks.size(), offsets.size());
+}
+
+// The CQ is keyed at the speed asked for, over the whole range the command takes:
+// the shortest distance from one element's start to the next is a dot and a gap.
+TEST(PileupSample, TheCqIsKeyedAtTheSpeedAskedFor) {
+    for (const int wpm : {20, 60, 75}) {
+        PileupSampleOptions o = quiet_band(4, 3);
+        o.wpm = wpm;
+        o.seconds = morse_seconds(u"CQ TEST QX0DAH QX0DAH", wpm);
+        const auto s = render_pileup_sample(o);
+        // Under the CQ the band is muted: between elements the sidetone is silent.
+        std::vector<std::size_t> starts;
+        std::size_t zeros = 40;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] != 0 && zeros >= 40) starts.push_back(i);
+            zeros = s[i] == 0 ? zeros + 1 : 0;
+        }
+        ASSERT_GT(starts.size(), 20u) << wpm;
+        std::size_t shortest = s.size();
+        for (std::size_t k = 1; k < starts.size(); ++k)
+            shortest = std::min(shortest, starts[k] - starts[k - 1]);
+        EXPECT_EQ(shortest, 2u * 9600 / wpm) << wpm;
+    }
 }
 
 }  // namespace
