@@ -450,14 +450,15 @@ bool ProgressWindow::confirm_replacing(const QString& folder) {
                          : file.fileName());
     }
     if (existing.isEmpty()) return true;
-    QMessageBox box(QMessageBox::Question, windowTitle(),
-                    QStringLiteral("The folder %1 already holds:\n%2\n\nReplace these files?")
-                        .arg(QDir::toNativeSeparators(folder), existing.join(QLatin1Char('\n'))),
-                    QMessageBox::Yes | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Replace"));
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Yes;
+    const auto box =
+        make_box(this, QMessageBox::Question, windowTitle(),
+                 QStringLiteral("The folder %1 already holds:\n%2\n\nReplace these files?")
+                     .arg(QDir::toNativeSeparators(folder), existing.join(QLatin1Char('\n'))),
+                 QString(), QMessageBox::Yes | QMessageBox::Cancel);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("&Replace"));
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box->exec() == QMessageBox::Yes;
 }
 
 bool ProgressWindow::export_to(const QString& folder) {
@@ -495,19 +496,15 @@ bool ProgressWindow::export_to(const QString& folder) {
     if (!alive) return false;
     if (job.state() == HistoryCsvExport::State::kCancelled) return false;
     if (job.state() != HistoryCsvExport::State::kDone) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("The history could not be exported: %1").arg(job.error()),
-                        QMessageBox::Ok, this);
-        box.exec();
+        show_box(this, QMessageBox::Warning, windowTitle(),
+                 QStringLiteral("The history could not be exported: %1").arg(job.error()));
         return false;
     }
     QStringList names;
     for (const QString& f : job.written()) names << QDir::toNativeSeparators(f);
-    QMessageBox box(
-        QMessageBox::Information, windowTitle(),
-        QStringLiteral("The history was written to:\n%1").arg(names.join(QLatin1Char('\n'))),
-        QMessageBox::Ok, this);
-    box.exec();
+    show_info_box(
+        this, windowTitle(),
+        QStringLiteral("The history was written to:\n%1").arg(names.join(QLatin1Char('\n'))));
     return true;
 }
 
