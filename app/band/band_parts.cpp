@@ -172,8 +172,13 @@ void BandParts::apply(BandSettings s) {
     save();
 }
 
+void BandParts::set_stepped_aside(bool aside) {
+    stepped_aside_ = aside;
+    update_route();
+}
+
 void BandParts::update_route() {
-    const bool want = settings_.on && !main_.form()->CheckBox2->isChecked();
+    const bool want = settings_.on && !main_.form()->CheckBox2->isChecked() && !stepped_aside_;
     if (want != in_sound_path()) {
         // A buffer handed to one route is reported by that route: switch only between
         // texts. The stream starts (or stops) as soon as the keyer is idle.

@@ -39,6 +39,9 @@ class BandParts : public QObject {
     const BandSettings& settings() const { return settings_; }
     // The keyer is going through the band now.
     bool in_sound_path() const;
+    // While another part lends the keyer for a clean sound of its own (the drills),
+    // the band steps out of the sound path; it comes back when that part is done.
+    void set_stepped_aside(bool aside);
     Band* band() const { return band_.get(); }
     // The conditions as the history keeps them with a session; empty with the band off.
     Text conditions_text() const;
@@ -61,6 +64,7 @@ class BandParts : public QObject {
     std::vector<QShortcut*> keys_;
     QTimer* retry_ = nullptr;
     Text last_call_;
+    bool stepped_aside_ = false;
     QString file_notice_;
 };
 

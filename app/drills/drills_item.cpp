@@ -109,6 +109,7 @@ DrillsWindow* DrillsItem::open_drills_window() {
 }
 
 void DrillsItem::drill_running(bool running) {
+    if (on_running) on_running(running);
     QTimer& tick = window_.timer1();
     if (running && tick.isActive()) {
         tick.stop();

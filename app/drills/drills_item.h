@@ -4,6 +4,7 @@
 // keyer, and the Drills window. Made after the history is attached, gone before it.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "drills/drill_session.h"
@@ -27,6 +28,9 @@ class DrillsItem : public QObject {
     DrillsWindow* drills_window() const;
     DrillSession& session() const { return *session_; }
     const WeaknessModel& weights() const { return weights_; }
+    // Told when a drill starts and ends, so that the sound path can be the drill's own
+    // meanwhile (the program steps the live band aside).
+    std::function<void(bool running)> on_running;
 
   private:
     // Passes what the session says on to the window, while there is one.

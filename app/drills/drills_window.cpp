@@ -251,7 +251,7 @@ void DrillsWindow::set_running(bool running) {
     start_instant_->setEnabled(!running);
     start_calls_->setEnabled(!running);
     lesson_->setEnabled(!running);
-    check_copy_->setEnabled(running && session_.kind() == DrillKind::kKoch);
+    check_copy_->setEnabled(running && tabs_->currentIndex() == 0);  // the Koch tab
     stop_->setEnabled(running);
     for (int i = 0; i < tabs_->count(); ++i)
         tabs_->setTabEnabled(i, !running || i == tabs_->currentIndex());
@@ -273,9 +273,11 @@ void DrillsWindow::start_koch() {
     tabs_->setCurrentIndex(0);
     koch_copy_->clear();
     koch_result_->clear();
-    session_.start_koch(lesson_->value(), minutes_->value(), sound());
+    // Said running before the first character, as the other drills do: the sound is
+    // the drill's own from its start.
     set_running(true);
     koch_copy_->setFocus();
+    session_.start_koch(lesson_->value(), minutes_->value(), sound());
 }
 
 void DrillsWindow::check_copy() {

@@ -38,8 +38,14 @@ Program assemble_program(const ProgramParts& parts) {
             if (program.history) program.pileup->set_observer(&program.history->recorder());
         }
     }
-    if (parts.history && parts.drills)
+    if (parts.history && parts.drills) {
         program.drills = attach_drills(window, program.history->store());
+        // A drill is heard clean, as Code Practice is: the band steps aside while it plays.
+        if (program.band)
+            program.drills->on_running = [band = program.band.get()](bool running) {
+                band->set_stepped_aside(running);
+            };
+    }
     if (program.history) {
         // "Progress..." ends the Tools menu, whichever parts came after the history.
         QMenu* tools = window.form()->Tools1;

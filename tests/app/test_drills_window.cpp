@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include <QSqlError>
@@ -244,6 +246,43 @@ TEST_F(DrillsTest, InstantRoundPlayedThroughTheWindowTimesEachAnswer) {
         EXPECT_EQ(table->verticalHeaderItem(row)->text(), expected[row]) << row;
     EXPECT_EQ(table->columnCount(), 1);
     EXPECT_TRUE(table->item(0, 0)->text().contains(QStringLiteral("%")));
+}
+
+// In the whole program a drill is heard clean, as Code Practice is: with the live band
+// on, the band steps out of the sound path from the drill's first character to its
+// end, and then comes back.
+TEST(DrillsInTheProgram, TheBandStepsAsideWhileADrillPlays) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    set_settings_folder(folder.path());
+    {
+        ModalCloser boxes;
+        ProgramParts parts;
+        parts.history_path = folder.filePath(QStringLiteral("history.sqlite"));
+        Program program = assemble_program(parts);
+        program.window->show();
+        const auto until = [](const std::function<bool()>& done) {
+            QElapsedTimer t;
+            t.start();
+            while (!done() && t.elapsed() < 5000) QApplication::processEvents();
+            return done();
+        };
+        BandParts& band = *program.band;
+        band.open_window()->findChild<QCheckBox*>(QStringLiteral("cbBandOn"))->setChecked(true);
+        ASSERT_TRUE(until([&] { return band.in_sound_path(); }));
+
+        for (const char* start : {"StartKoch", "StartInstant"}) {
+            DrillsWindow* drills = program.drills->open_drills_window();
+            drills->findChild<QSpinBox*>(QStringLiteral("CharacterSpeed"))->setValue(40);
+            drills->findChild<QPushButton*>(QLatin1String(start))->click();
+            EXPECT_TRUE(program.drills->session().running()) << start;
+            EXPECT_FALSE(band.in_sound_path()) << start;
+            drills->findChild<QPushButton*>(QStringLiteral("StopDrill"))->click();
+            EXPECT_TRUE(until([&] { return band.in_sound_path(); })) << start;
+        }
+        program.window->close();
+    }
+    set_settings_folder(run_settings_folder());
 }
 
 TEST_F(DrillsTest, CallRoundOfFiftyPlayedThroughTheWindowKeepsItsScore) {
