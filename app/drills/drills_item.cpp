@@ -45,11 +45,8 @@ DrillsItem::DrillsItem(TCWFM& window, HistoryStore& store)
     action_->setShortcutContext(Qt::WindowShortcut);
     action_->setToolTip(kDrillsHint);
     action_->setStatusTip(kDrillsHint);
-    // Before "Progress...", which ends the menu.
-    QAction* progress = nullptr;
-    for (QAction* a : ui.Tools1->actions())
-        if (a->objectName() == QLatin1String("Progress1")) progress = a;
-    ui.Tools1->insertAction(progress, action_);
+    // The program puts "Progress..." back at the end of the menu.
+    ui.Tools1->addAction(action_);
     window.addAction(action_);
     connect(action_, &QAction::triggered, this, [this] { open_drills_window(); });
     connect(action_, &QAction::hovered, this, [this, &ui] {

@@ -27,6 +27,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include "app/practice_window_fixture.h"
 #include "app/window_fixture.h"
 #include "drills/drills_item.h"
 #include "drills/drills_window.h"
@@ -252,37 +253,24 @@ TEST_F(DrillsTest, InstantRoundPlayedThroughTheWindowTimesEachAnswer) {
 // on, the band steps out of the sound path from the drill's first character to its
 // end, and then comes back.
 TEST(DrillsInTheProgram, TheBandStepsAsideWhileADrillPlays) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    set_settings_folder(folder.path());
-    {
-        ModalCloser boxes;
-        ProgramParts parts;
-        parts.history_path = folder.filePath(QStringLiteral("history.sqlite"));
-        Program program = assemble_program(parts);
-        program.window->show();
-        const auto until = [](const std::function<bool()>& done) {
-            QElapsedTimer t;
-            t.start();
-            while (!done() && t.elapsed() < 5000) QApplication::processEvents();
-            return done();
-        };
-        BandParts& band = *program.band;
-        band.open_window()->findChild<QCheckBox*>(QStringLiteral("cbBandOn"))->setChecked(true);
-        ASSERT_TRUE(until([&] { return band.in_sound_path(); }));
+    window_test::WholeProgram program;
+    program->window->show();
+    const auto until = [](const std::function<bool()>& done) {
+        return practice_test::pump_until(done, 5000);
+    };
+    BandParts& band = *program->band;
+    band.open_window()->findChild<QCheckBox*>(QStringLiteral("cbBandOn"))->setChecked(true);
+    ASSERT_TRUE(until([&] { return band.in_sound_path(); }));
 
-        for (const char* start : {"StartKoch", "StartInstant"}) {
-            DrillsWindow* drills = program.drills->open_drills_window();
-            drills->findChild<QSpinBox*>(QStringLiteral("CharacterSpeed"))->setValue(40);
-            drills->findChild<QPushButton*>(QLatin1String(start))->click();
-            EXPECT_TRUE(program.drills->session().running()) << start;
-            EXPECT_FALSE(band.in_sound_path()) << start;
-            drills->findChild<QPushButton*>(QStringLiteral("StopDrill"))->click();
-            EXPECT_TRUE(until([&] { return band.in_sound_path(); })) << start;
-        }
-        program.window->close();
+    for (const char* start : {"StartKoch", "StartInstant"}) {
+        DrillsWindow* drills = program->drills->open_drills_window();
+        drills->findChild<QSpinBox*>(QStringLiteral("CharacterSpeed"))->setValue(40);
+        drills->findChild<QPushButton*>(QLatin1String(start))->click();
+        EXPECT_TRUE(program->drills->session().running()) << start;
+        EXPECT_FALSE(band.in_sound_path()) << start;
+        drills->findChild<QPushButton*>(QStringLiteral("StopDrill"))->click();
+        EXPECT_TRUE(until([&] { return band.in_sound_path(); })) << start;
     }
-    set_settings_folder(run_settings_folder());
 }
 
 TEST_F(DrillsTest, CallRoundOfFiftyPlayedThroughTheWindowKeepsItsScore) {

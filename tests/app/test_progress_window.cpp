@@ -87,25 +87,15 @@ class ProgressTest : public window_test::MainWindowTest {
 // The whole program, as main() puts it together: the items the band, the pile-up and
 // the drills add still come before "Progress...", and its key still reaches it.
 TEST(WholeProgram, ProgressItemEndsTheToolsMenu) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    set_settings_folder(folder.path());
-    {
-        ModalCloser boxes;
-        ProgramParts parts;
-        parts.history_path = folder.filePath(QStringLiteral("history.sqlite"));
-        Program program = assemble_program(parts);
-        QStringList items;
-        for (QAction* a : program.window->form()->Tools1->actions())
-            if (!a->isSeparator()) items << a->text();
-        for (const char* item : {"Band Conditions...", "Log Check...", "Drills..."})
-            EXPECT_TRUE(items.contains(QLatin1String(item))) << item;
-        EXPECT_EQ(items.value(items.size() - 1), QStringLiteral("Progress..."))
-            << items.join(QStringLiteral(", ")).toStdString();
-        EXPECT_EQ(program.window->form()->Tools1->actions().last(), program.history->action());
-        program.window->close();
-    }
-    set_settings_folder(run_settings_folder());
+    window_test::WholeProgram program;
+    QStringList items;
+    for (QAction* a : program->window->form()->Tools1->actions())
+        if (!a->isSeparator()) items << a->text();
+    for (const char* item : {"Band Conditions...", "Log Check...", "Drills..."})
+        EXPECT_TRUE(items.contains(QLatin1String(item))) << item;
+    EXPECT_EQ(items.value(items.size() - 1), QStringLiteral("Progress..."))
+        << items.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(program->window->form()->Tools1->actions().last(), program->history->action());
 }
 
 TEST_F(ProgressTest, ProgressItemEndsTheToolsMenu) {

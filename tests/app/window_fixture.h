@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "app/modal_closer.h"
 #include "app/qt_print.h"
@@ -112,6 +113,30 @@ class MainWindowTest : public ::testing::Test {
     std::unique_ptr<TCWFM> w;
     TcwstreamFm* robot = nullptr;
     std::unique_ptr<ProgressHistory> history;  // goes before the window
+};
+
+// The whole program as main() puts it together, with its settings and its history in
+// a folder of the test's own; the settings folder is the run's again once it is gone.
+class WholeProgram {
+  public:
+    WholeProgram() {
+        set_settings_folder(folder_.path());
+        ProgramParts parts;
+        parts.history_path = folder_.filePath(QStringLiteral("history.sqlite"));
+        program_.emplace(assemble_program(parts));
+    }
+    ~WholeProgram() {
+        program_->window->close();
+        program_.reset();  // its parts go in the order main() lets them go
+        set_settings_folder(run_settings_folder());
+    }
+    Program& operator*() { return *program_; }
+    Program* operator->() { return &*program_; }
+
+  private:
+    QTemporaryDir folder_;
+    ModalCloser boxes_;  // start-up may warn of a missing settings file or device
+    std::optional<Program> program_;
 };
 
 }  // namespace window_test

@@ -537,12 +537,40 @@ TEST(SdlDevice, ALostDeviceIsTriedAgainAtTheNextBufferAfterAFailedTry) {
 
     d.file.emplace("SDL_DISKAUDIOFILE", "/nonexistent-dashwren-folder/sound.raw");
     wait_past_retry();
-    const auto failed_try = std::chrono::steady_clock::now();
     out.write(long_buffer.data(), long_buffer.size());
     EXPECT_TRUE(wait_until([&] { return r.done == 2; })) << "a failed try still ends the buffer";
     EXPECT_TRUE(out.device_lost());
     EXPECT_FALSE(out.device_running());
     EXPECT_EQ(r.seen(), std::vector<bool>{false}) << "a failed try is no second notice";
+
+    d.file.emplace("SDL_DISKAUDIOFILE", d.path);
+    wait_past_retry();
+    const auto short_buffer = ramp(4000, 11);
+    out.write(short_buffer.data(), short_buffer.size());
+    EXPECT_FALSE(out.device_lost()) << "the device that works again is opened";
+    EXPECT_TRUE(out.device_running());
+    EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
+    ASSERT_TRUE(wait_until([&] { return r.done == 3; }));
+    out.close();
+    EXPECT_TRUE(holds_whole(read_capture(d.path), short_buffer)) << "played whole after the return";
+}
+
+TEST(SdlDevice, AFailedTryIsNotRepeatedBeforeItsInterval) {
+    FullDiskDevice d("retry_interval");
+    SdlWaveOut& out = d.out;
+    Reports& r = d.r;
+    ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
+    const auto long_buffer = ramp(32000);
+    out.write(long_buffer.data(), long_buffer.size());
+    ASSERT_TRUE(wait_until([&] { return r.done == 1 && out.device_lost(); }));
+    ASSERT_TRUE(wait_until([&] { return !out.device_running(); }));
+
+    d.file.emplace("SDL_DISKAUDIOFILE", "/nonexistent-dashwren-folder/sound.raw");
+    wait_past_retry();
+    const auto failed_try = std::chrono::steady_clock::now();
+    out.write(long_buffer.data(), long_buffer.size());
+    ASSERT_TRUE(wait_until([&] { return r.done == 2; }));
+    ASSERT_TRUE(out.device_lost());
 
     // The next try waits its interval, even though the device could be had now. (Only
     // looked at when this write comes soon enough: a slow machine may take longer.)
@@ -553,16 +581,15 @@ TEST(SdlDevice, ALostDeviceIsTriedAgainAtTheNextBufferAfterAFailedTry) {
         EXPECT_TRUE(out.device_lost()) << "tried again before its interval";
     }
     ASSERT_TRUE(wait_until([&] { return r.done == 3; }));
-    if (out.device_lost()) wait_past_retry();
 
+    // After it, the device is had again.
+    wait_past_retry();
     const auto short_buffer = ramp(4000, 11);
     out.write(short_buffer.data(), short_buffer.size());
-    EXPECT_FALSE(out.device_lost()) << "the device that works again is opened";
+    EXPECT_FALSE(out.device_lost());
     EXPECT_TRUE(out.device_running());
-    EXPECT_EQ(r.seen(), (std::vector<bool>{false, true}));
     ASSERT_TRUE(wait_until([&] { return r.done == 4; }));
     out.close();
-    EXPECT_TRUE(holds_whole(read_capture(d.path), short_buffer)) << "played whole after the return";
 }
 
 TEST(SdlDevice, ALoopWaitingForALostDeviceBringsItBackWithoutABuffer) {
