@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <type_traits>
+#include <limits>
+#include <utility>
+
+#include "readers/number_text.h"
 
 namespace {
 
@@ -14,16 +16,21 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// Numbers are read as the command line reads them; a value outside a setting's range
+// is held inside it afterwards (within_ranges), as the window's controls would hold it.
 template <typename T>
 bool number(std::string_view v, T& out) {
-    T x{};
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-    if (ec != std::errc() || end != v.data() + v.size()) return false;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(x)) return false;
-    }
-    out = x;
-    return true;
+    constexpr NumberRange<T> any{std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max()};
+    return read_number(v, any, out) == NumberReading::kRead;
+}
+
+// One "name=value" line's name, or empty for a comment, a blank line or a line
+// without "=".
+std::string_view setting_name(std::string_view line) {
+    line = trimmed(line);
+    const std::size_t eq = line.find('=');
+    if (line.empty() || line.front() == '#' || eq == std::string_view::npos) return {};
+    return trimmed(line.substr(0, eq));
 }
 
 bool flag(std::string_view v, bool& out) {
@@ -40,14 +47,11 @@ bool flag(std::string_view v, bool& out) {
 
 }  // namespace
 
-std::string format_band_settings(const BandSettings& s) {
+std::string format_band_settings(const BandSettings& s, std::string_view before) {
     const BandConditions& c = s.conditions;
-    std::string t;
-    const auto line = [&t](const char* name, const std::string& value) {
-        t += name;
-        t += '=';
-        t += value;
-        t += '\n';
+    std::vector<std::pair<std::string, std::string>> values;
+    const auto line = [&values](const char* name, const std::string& value) {
+        values.emplace_back(name, value);
     };
     const auto num = [](double v) {
         char buf[32];
@@ -66,6 +70,32 @@ std::string format_band_settings(const BandSettings& s) {
     line("seed", s.new_seed_each_run ? std::string("new") : std::to_string(c.seed));
     line("callers", std::to_string(s.callers));
     line("lids", std::to_string(s.lid_percent));
+
+    // The lines of the file before, in their order: each setting of ours takes the
+    // place of its line (a second line of the same name would override it when read,
+    // so it goes), and everything else (comments, blank lines, settings a later
+    // version wrote) stays byte for byte. Settings the file did not have go at the end.
+    std::string t;
+    std::vector<bool> written(values.size(), false);
+    while (!before.empty()) {
+        const std::size_t end = before.find('\n');
+        const std::string_view raw = before.substr(0, end);
+        before = end == std::string_view::npos ? std::string_view{} : before.substr(end + 1);
+        const std::string_view name = setting_name(raw);
+        const auto ours = std::find_if(values.begin(), values.end(),
+                                       [&](const auto& v) { return !name.empty() && v.first == name; });
+        if (ours == values.end()) {
+            t.append(raw);
+            t += '\n';
+            continue;
+        }
+        const auto i = static_cast<std::size_t>(ours - values.begin());
+        if (written[i]) continue;
+        written[i] = true;
+        t += ours->first + '=' + ours->second + '\n';
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!written[i]) t += values[i].first + '=' + values[i].second + '\n';
     return t;
 }
 

@@ -3,7 +3,8 @@
 // its conditions and whether each run draws a new seed. Stored as "name=value" lines
 // in a file of their own beside the settings file, so that file's three lines stay as
 // they are. Unknown names are passed over and a bad value keeps the default, each
-// with a note of what was wrong, so that a damaged file never stops the program.
+// with a note of what was wrong, so that a damaged file never stops the program; a
+// rewrite keeps the lines it does not know as they were.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ struct BandSettings {
 // The file's name, beside morse.cfg.
 inline constexpr const char* band_settings_file_name = "band.cfg";
 
-std::string format_band_settings(const BandSettings& s);
+// The file's text for `s`. `before` is what the file held: its comments, blank lines
+// and the settings this version does not know (a later version's) are kept as they
+// were, and each setting stays on its line.
+std::string format_band_settings(const BandSettings& s, std::string_view before = {});
 // `problems` gets one line for each line that was not understood.
 BandSettings parse_band_settings(std::string_view text, std::vector<std::string>* problems);

@@ -20,6 +20,8 @@
 
 #include "band/band.h"
 #include "bench_helpers.h"
+#include "bench_options.h"
+#include "busy_band.h"
 #include "bridge/qt_event_pump.h"
 #include "disk_capture.h"
 #include "keyer/keyer.h"
@@ -37,24 +39,11 @@ void run(int chars, int wpm, int stall_ms, int device_lead_ms) {
     QtEventPump pump;
     ClockSeededRandom random;
     NoRobot robot;
-    BandConditions c;
-    c.qsb = Qsb::fast;
-    c.flutter = true;
-    c.qrn_level = 2;
-    c.qrm = true;
-    c.my_call = u"QX0DAH";
+    BandConditions c = busy_band(2);
+    c.level_spread_db = BandConditions{}.level_spread_db;
     Band band(device, pump, c);
     Keyer keyer(band, random, pump, robot);
-    keyer.init_keyer();
-    keyer.dot_samples = Keyer::dot_samples_at(wpm);
-    keyer.f = 700;
-    keyer.volume_position = 3;
-    keyer.build_sine_table();
-    if (const std::uint16_t code = keyer.open_audio(); code != 0) {
-        std::printf("cannot open the disk driver (code %u): %s\n", code,
-                    device.last_error().c_str());
-        return;
-    }
+    if (!open_bench_keyer(keyer, device, 700, wpm)) return;
     QTimer staller;
     stall_every_700_ms(staller, stall_ms);
     const double cpu0 = cpu_seconds();
@@ -82,22 +71,31 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int chars = 150, wpm = 40, lead = SdlWaveOut::default_lead_ms;
     std::vector<int> stalls = {0, 50, 120};
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string opt = argv[i], value = argv[i + 1];
-        const int n = std::atoi(value.c_str());
-        if (opt == "--chars" && n > 0) {
-            chars = n;
-        } else if (opt == "--wpm" && n >= 5 && n <= 76) {
-            wpm = n;
-        } else if (opt == "--device-lead" && n >= 0 && n <= 2000) {
-            lead = n;
+    const char* const bench = "band_gaps";
+    const int status = read_options(bench, argc, argv, [&](const std::string& opt,
+                                                           const std::string& value) {
+        if (opt == "--chars") {
+            const auto n = parse_number(value, 1, 100000);
+            if (!n) return refuse_option(bench, opt, value, "a count of characters from 1 to 100000");
+            chars = *n;
+        } else if (opt == "--wpm") {
+            const auto n = parse_number(value, 5, 76);
+            if (!n) return refuse_option(bench, opt, value, "a speed from 5 to 76 wpm");
+            wpm = *n;
+        } else if (opt == "--device-lead") {
+            const auto n = parse_number(value, 0, 2000);
+            if (!n) return refuse_option(bench, opt, value, "a lead from 0 to 2000 ms");
+            lead = *n;
         } else if (opt == "--stall") {
-            stalls = stall_list(value);
+            const auto v = parse_list(value, 0, 10000);
+            if (!v) return refuse_option(bench, opt, value, "a list of stalls from 0 to 10000 ms");
+            stalls = *v;
         } else {
-            std::fprintf(stderr, "band_gaps: bad option %s %s\n", opt.c_str(), value.c_str());
-            return 2;
+            return unknown_option(bench, opt);
         }
-    }
+        return 0;
+    });
+    if (status != 0) return status;
     std::printf(
         "band on SDL's disk driver: QSB fast, flutter, QRN 2, QRM; device lead %d ms, "
         "band lead %d ms\n\n",

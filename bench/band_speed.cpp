@@ -9,46 +9,44 @@
 
 #include "band/band_sample.h"
 #include "bench_helpers.h"
+#include "bench_options.h"
+#include "busy_band.h"
 
 int main(int argc, char** argv) {
     double seconds = 600;
     int stations = 4;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string opt = argv[i];
+    const char* const bench = "band_speed";
+    const int status = read_options(bench, argc, argv, [&](const std::string& opt,
+                                                           const std::string& value) {
         if (opt == "--seconds") {
-            seconds = std::atof(argv[i + 1]);
+            const auto v = parse_seconds(value, 36000);
+            if (!v) return refuse_option(bench, opt, value, "a length from 0 to 36000 s");
+            seconds = *v;
         } else if (opt == "--stations") {
-            stations = std::atoi(argv[i + 1]);
+            const auto n = parse_number(value, 0, 20);
+            if (!n) return refuse_option(bench, opt, value, "a number of stations from 0 to 20");
+            stations = *n;
         } else {
-            std::fprintf(stderr, "band_speed: unknown option %s\n", opt.c_str());
-            return 2;
+            return unknown_option(bench, opt);
         }
-    }
-    if (seconds <= 0 || stations < 0) {
-        std::fprintf(stderr, "band_speed: --seconds must be positive, --stations not negative\n");
-        return 2;
-    }
+        return 0;
+    });
+    if (status != 0) return status;
     std::printf(
         "| Conditions | Stations | Audio (s) | CPU (s) | Audio s per CPU s "
         "|\n|---|---|---|---|---|\n");
+    BandConditions quiet = busy_band(0);
+    quiet.qsb = Qsb::off;
+    quiet.flutter = quiet.qrm = false;
     struct Row {
         const char* name;
-        Qsb qsb;
-        bool flutter;
-        int qrn;
-        bool qrm;
+        BandConditions conditions;
     };
-    for (Row r : {Row{"noise only", Qsb::off, false, 0, false},
-                  Row{"QSB fast, flutter, QRN 3, QRM", Qsb::fast, true, 3, true}}) {
+    for (const Row& r : {Row{"noise only", quiet}, Row{"QSB fast, flutter, QRN 3, QRM", busy_band(3)}}) {
         BandSampleOptions o;
         o.seconds = seconds;
         o.stations = stations;
-        o.conditions.qsb = r.qsb;
-        o.conditions.flutter = r.flutter;
-        o.conditions.qrn_level = r.qrn;
-        o.conditions.qrm = r.qrm;
-        o.conditions.level_spread_db = 10;
-        o.conditions.my_call = u"QX0DAH";
+        o.conditions = r.conditions;
         const double cpu0 = cpu_seconds();
         const auto samples = render_band_sample(o);
         const double cpu = cpu_seconds() - cpu0;

@@ -7,13 +7,16 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "keyer/keyer.h"
 #include "keyer/robot_text.h"
+#include "keyer/sdl_wave_out.h"
 
 // Sends SDL's output to a fresh file in the temporary folder; returns its path.
 inline std::string capture_to_disk(const std::string& name) {
@@ -42,21 +45,26 @@ inline long capture_dropouts(const std::vector<std::int16_t>& s) {
     return runs;
 }
 
+// The keyer as the program sets it up (volume 3, the pitch, the speed when given),
+// opened on the disk driver through whatever sound port it was made with. False, with
+// the reason printed, when the device cannot be opened.
+inline bool open_bench_keyer(Keyer& keyer, const SdlWaveOut& device, int pitch_hz, int wpm = 0) {
+    keyer.init_keyer();
+    if (wpm > 0) keyer.dot_samples = Keyer::dot_samples_at(wpm);
+    keyer.f = pitch_hz;
+    keyer.volume_position = 3;
+    keyer.build_sine_table();
+    if (const std::uint16_t code = keyer.open_audio(); code != 0) {
+        std::printf("cannot open the disk driver (code %u): %s\n", code, device.last_error().c_str());
+        return false;
+    }
+    return true;
+}
+
 struct NoRobot final : RobotText {
     void append_robot_text(std::u16string_view) override {}
     void clear_robot_text() override {}
 };
-
-// "0,50,120": the stalls a benchmark runs with, in milliseconds.
-inline std::vector<int> stall_list(const std::string& text) {
-    std::vector<int> out;
-    for (std::size_t at = 0; at != std::string::npos;) {
-        const std::size_t comma = text.find(',', at);
-        out.push_back(std::atoi(text.substr(at, comma - at).c_str()));
-        at = comma == std::string::npos ? comma : comma + 1;
-    }
-    return out;
-}
 
 // Blocks the main thread for stall_ms every 700 ms while the timer runs (0: never).
 inline void stall_every_700_ms(QTimer& staller, int stall_ms) {

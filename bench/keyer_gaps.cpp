@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_helpers.h"
+#include "bench_options.h"
 #include "bridge/qt_event_pump.h"
 #include "disk_capture.h"
 #include "keyer/keyer.h"
@@ -40,31 +41,6 @@ namespace {
 constexpr int min_wpm = 4;
 constexpr int max_wpm = 76;
 
-// A whole number within [low, high], or nothing: the bench refuses what it cannot use
-// (a speed of 0 would divide by zero) rather than run on a made-up value.
-std::optional<int> parse_number(const std::string& item, int low, int high) {
-    if (item.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(item.c_str(), &end, 10);
-    if (errno != 0 || *end != 0 || v < low || v > high) return std::nullopt;
-    return static_cast<int>(v);
-}
-
-// A comma-separated list of such numbers; nothing when any item is bad or none is given.
-std::optional<std::vector<int>> parse_list(const std::string& s, int low, int high) {
-    std::vector<int> v;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = s.find(',', from);
-        const auto n = parse_number(s.substr(from, comma - from), low, high);
-        if (!n) return std::nullopt;
-        v.push_back(*n);
-        if (comma == std::string::npos) return v;
-        from = comma + 1;
-    }
-}
-
 void run(int chars, int wpm, int stall_ms, int lead_ms) {
     const std::string file = capture_to_disk("keyer_gaps");
 
@@ -73,16 +49,7 @@ void run(int chars, int wpm, int stall_ms, int lead_ms) {
     ClockSeededRandom random;
     NoRobot robot;
     Keyer keyer(device, random, pump, robot);
-    keyer.init_keyer();
-    keyer.dot_samples = 9600 / wpm;
-    keyer.f = 700;
-    keyer.volume_position = 3;
-    keyer.build_sine_table();
-    if (const std::uint16_t code = keyer.open_audio(); code != 0) {
-        std::printf("cannot open the disk driver (code %u): %s\n", code,
-                    device.last_error().c_str());
-        return;
-    }
+    if (!open_bench_keyer(keyer, device, 700, wpm)) return;
     const Text text = practice_text(chars);
     std::vector<std::vector<std::int16_t>> rendered;
     std::vector<std::int16_t> buf(Keyer::buffer_samples);
@@ -131,40 +98,32 @@ int main(int argc, char** argv) {
     int chars = 500, lead = SdlWaveOut::default_lead_ms;
     std::vector<int> speeds = {20, 40}, stalls = {0, 50, 120};
     bool custom = false;
-    const auto refuse = [](const std::string& opt, const std::string& value, const char* rule) {
-        std::fprintf(stderr, "keyer_gaps: %s '%s' is not %s\n", opt.c_str(), value.c_str(), rule);
-        return 2;
-    };
-    for (int i = 1; i < argc; i += 2) {
-        const std::string opt = argv[i];
-        if (opt != "--chars" && opt != "--wpm" && opt != "--stall" && opt != "--lead") {
-            std::fprintf(stderr, "keyer_gaps: unknown option %s\n", opt.c_str());
-            return 2;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "keyer_gaps: %s needs a value\n", opt.c_str());
-            return 2;
-        }
-        const std::string value = argv[i + 1];
+    const char* const bench = "keyer_gaps";
+    const int status = read_options(bench, argc, argv, [&](const std::string& opt,
+                                                           const std::string& value) {
         if (opt == "--chars") {
             const auto n = parse_number(value, 1, 100000);
-            if (!n) return refuse(opt, value, "a count of characters from 1 to 100000");
+            if (!n) return refuse_option(bench, opt, value, "a count of characters from 1 to 100000");
             chars = *n;
         } else if (opt == "--wpm") {
             const auto v = parse_list(value, min_wpm, max_wpm);
-            if (!v) return refuse(opt, value, "a list of speeds from 4 to 76 wpm");
+            if (!v) return refuse_option(bench, opt, value, "a list of speeds from 4 to 76 wpm");
             speeds = *v;
         } else if (opt == "--stall") {
             const auto v = parse_list(value, 0, 10000);
-            if (!v) return refuse(opt, value, "a list of stalls from 0 to 10000 ms");
+            if (!v) return refuse_option(bench, opt, value, "a list of stalls from 0 to 10000 ms");
             stalls = *v;
-        } else {
+        } else if (opt == "--lead") {
             const auto n = parse_number(value, 0, 2000);
-            if (!n) return refuse(opt, value, "a lead from 0 to 2000 ms");
+            if (!n) return refuse_option(bench, opt, value, "a lead from 0 to 2000 ms");
             lead = *n;
             custom = true;
+        } else {
+            return unknown_option(bench, opt);
         }
-    }
+        return 0;
+    });
+    if (status != 0) return status;
     std::printf("keyer joins on SDL's disk driver, 8000 samples/s, callback period %d frames\n",
                 SdlWaveOut::default_period_frames);
     for (int wpm : speeds)

@@ -19,6 +19,8 @@
 
 #include "band/band.h"
 #include "bench_helpers.h"
+#include "bench_options.h"
+#include "busy_band.h"
 #include "bridge/qt_event_pump.h"
 #include "contest/draw_station_call.h"
 #include "disk_capture.h"
@@ -71,30 +73,14 @@ void run(double seconds, int callers, int stall_ms) {
     QtEventPump pump;
     ClockSeededRandom random;
     NoRobot robot;
-    BandConditions c;
-    c.qsb = Qsb::fast;
-    c.flutter = true;
-    c.qrn_level = 3;
-    c.qrm = true;
-    c.level_spread_db = 10;
-    c.my_call = u"QX0DAH";
+    const BandConditions c = busy_band(3);
     Band band(device, pump, c);
     // The tuned station's keyer opens the band (and the device under it); the
     // operator's own keyer sends into the band's sidetone.
     Keyer tuned(band, random, pump, robot);
     Keyer sidetone(band.sidetone(), random, pump, robot);
-    for (Keyer* k : {&tuned, &sidetone}) {
-        k->init_keyer();
-        k->volume_position = 3;
-        k->f = c.pitch_hz;
-        k->build_sine_table();
-    }
-    if (const std::uint16_t code = tuned.open_audio(); code != 0) {
-        std::printf("cannot open the disk driver (code %u): %s\n", code,
-                    device.last_error().c_str());
-        return;
-    }
-    sidetone.open_audio();
+    if (!open_bench_keyer(tuned, device, c.pitch_hz)) return;
+    if (!open_bench_keyer(sidetone, device, c.pitch_hz)) return;
     // The capture starts with the device, opened just now.
     BandPileupAudio audio(band, sidetone);
     SystemClock clock;
@@ -141,20 +127,27 @@ int main(int argc, char** argv) {
     double seconds = 60;
     int callers = 8;
     std::vector<int> stalls = {0, 50, 120};
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string opt = argv[i], value = argv[i + 1];
-        if (opt == "--seconds" && std::atof(value.c_str()) > 0) {
-            seconds = std::atof(value.c_str());
-        } else if (opt == "--callers" && std::atoi(value.c_str()) >= 1 &&
-                   std::atoi(value.c_str()) <= 8) {
-            callers = std::atoi(value.c_str());
+    const char* const bench = "pileup_gaps";
+    const int status = read_options(bench, argc, argv, [&](const std::string& opt,
+                                                           const std::string& value) {
+        if (opt == "--seconds") {
+            const auto v = parse_seconds(value, 3600);
+            if (!v) return refuse_option(bench, opt, value, "a length from 0 to 3600 s");
+            seconds = *v;
+        } else if (opt == "--callers") {
+            const auto n = parse_number(value, 1, 8);
+            if (!n) return refuse_option(bench, opt, value, "a number of callers from 1 to 8");
+            callers = *n;
         } else if (opt == "--stall") {
-            stalls = stall_list(value);
+            const auto v = parse_list(value, 0, 10000);
+            if (!v) return refuse_option(bench, opt, value, "a list of stalls from 0 to 10000 ms");
+            stalls = *v;
         } else {
-            std::fprintf(stderr, "pileup_gaps: bad option %s %s\n", opt.c_str(), value.c_str());
-            return 2;
+            return unknown_option(bench, opt);
         }
-    }
+        return 0;
+    });
+    if (status != 0) return status;
     std::printf("Demo pile-up in the band on SDL's disk driver: QSB fast, flutter, QRN 3, QRM\n\n");
     std::printf(
         "| callers | stall (ms) | contacts | dropouts | captured (s) | CPU s per audio minute |\n"

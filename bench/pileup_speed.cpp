@@ -8,35 +8,29 @@
 #include <string>
 
 #include "bench_helpers.h"
+#include "bench_options.h"
+#include "busy_band.h"
 #include "pileup/pileup_sample.h"
 
 int main(int argc, char** argv) {
     double seconds = 600;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string opt = argv[i];
-        if (opt == "--seconds") {
-            seconds = std::atof(argv[i + 1]);
-        } else {
-            std::fprintf(stderr, "pileup_speed: unknown option %s\n", opt.c_str());
-            return 2;
-        }
-    }
-    if (seconds <= 0) {
-        std::fprintf(stderr, "pileup_speed: --seconds must be positive\n");
-        return 2;
-    }
+    const char* const bench = "pileup_speed";
+    const int status = read_options(bench, argc, argv, [&](const std::string& opt,
+                                                           const std::string& value) {
+        if (opt != "--seconds") return unknown_option(bench, opt);
+        const auto v = parse_seconds(value, 36000);
+        if (!v) return refuse_option(bench, opt, value, "a length from 0 to 36000 s");
+        seconds = *v;
+        return 0;
+    });
+    if (status != 0) return status;
     std::printf("| Callers | Audio (s) | CPU (s) | Audio s per CPU s |\n|---|---|---|---|\n");
     for (int callers : {1, 4, 8}) {
         PileupSampleOptions o;
         o.seconds = seconds;
         o.callers = callers;
         o.lid_percent = 20;
-        o.conditions.qsb = Qsb::fast;
-        o.conditions.flutter = true;
-        o.conditions.qrn_level = 3;
-        o.conditions.qrm = true;
-        o.conditions.level_spread_db = 10;
-        o.conditions.my_call = u"QX0DAH";
+        o.conditions = busy_band(3);
         const double cpu0 = cpu_seconds();
         const auto samples = render_pileup_sample(o);
         const double cpu = cpu_seconds() - cpu0;

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -13,6 +18,17 @@ std::int64_t now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The file SDL's disk driver writes to, as SDL picks it.
+std::string disk_file() {
+    const char* path = std::getenv("SDL_DISKAUDIOFILE");
+    return path && *path ? path : "sdlaudio.raw";
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -40,7 +56,13 @@ std::uint16_t SdlWaveOut::open(std::function<void()> buffer_done) {
         return 6;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
-    keep_open_ = driver && std::strcmp(driver, "disk") == 0;
+    disk_ = driver && std::strcmp(driver, "disk") == 0;
+    {
+        // A new stream: the first open starts the file afresh, as SDL does.
+        std::lock_guard lock(device_mutex_);
+        disk_path_.clear();
+        disk_before_.clear();
+    }
 
     write_count_.store(0);
     read_count_.store(0);
@@ -89,10 +111,12 @@ std::uint16_t SdlWaveOut::open_device() {
     want.callback = &SdlWaveOut::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
+    keep_disk_file();
     // No changes allowed: SDL converts our stream for the hardware, so what any driver
     // receives (the disk driver's file included) is this stream sample for sample.
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (dev == 0) {
+        disk_before_.clear();
         last_error_ = SDL_GetError();
         const int devices = SDL_GetNumAudioDevices(0);
         std::string lower = last_error_;
@@ -109,12 +133,45 @@ std::uint16_t SdlWaveOut::open_device() {
 }
 
 void SdlWaveOut::close_device() {
-    const std::uint32_t dev = device_id_.exchange(0, std::memory_order_acq_rel);
+    // The id goes only once SDL has closed the device (the disk driver's file flushed
+    // and closed with it), so that "not running" means nothing more is written.
+    const std::uint32_t dev = device_id_.load(std::memory_order_acquire);
     if (dev == 0) return;
     SDL_CloseAudioDevice(dev);
+    restore_disk_file();
+    device_id_.store(0, std::memory_order_release);
     // Whatever the ring still held (a device lost mid-text) will not play; with the
     // callback gone it is dropped, and the next buffer starts a fresh stream.
     read_count_.store(write_count_.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+void SdlWaveOut::keep_disk_file() {
+    disk_before_.clear();
+    if (!disk_) return;
+    const std::string path = disk_file();
+    // Only the file this stream wrote before, and only a file: a device such as
+    // /dev/full or /dev/null is no record to keep.
+    if (path == disk_path_ && is_regular_file(path)) {
+        std::ifstream in(path, std::ios::binary);
+        disk_before_.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    disk_path_ = path;
+}
+
+void SdlWaveOut::restore_disk_file() {
+    if (disk_before_.empty()) return;
+    std::string since;
+    {
+        std::ifstream in(disk_path_, std::ios::binary);
+        since.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream out(disk_path_, std::ios::binary | std::ios::trunc);
+    out << disk_before_ << since;
+    disk_before_.clear();
+}
+
+std::chrono::steady_clock::time_point SdlWaveOut::retry_now() const {
+    return retry_clock_ ? retry_clock_() : std::chrono::steady_clock::now();
 }
 
 bool SdlWaveOut::ensure_device() {
@@ -122,7 +179,7 @@ bool SdlWaveOut::ensure_device() {
     const bool lost = lost_.load(std::memory_order_acquire);
     // A lost device that is still open waits for the service thread to close it.
     if (device_running()) return !lost;
-    if (lost && std::chrono::steady_clock::now() < next_retry_) return false;
+    if (lost && retry_now() < next_retry_) return false;
     if (open_device() == 0) {
         // The service thread sleeps without a time limit while no device runs; it has
         // to look in again to close this one once it is idle.
@@ -139,7 +196,7 @@ bool SdlWaveOut::ensure_device() {
 }
 
 void SdlWaveOut::mark_lost() {
-    next_retry_ = std::chrono::steady_clock::now() + retry_;
+    next_retry_ = retry_now() + retry_;
     if (lost_.exchange(true, std::memory_order_acq_rel)) return;
     if (device_change_) device_change_(false);
 }
@@ -269,7 +326,7 @@ void SdlWaveOut::serve() {
         Uint32 look_in_ms = 0;
         {
             std::lock_guard lock(device_mutex_);
-            if (device_running() && !keep_open_) {
+            if (device_running()) {
                 // Counted from the last sound: a wake for anything else (a buffer done,
                 // a report of another device) must not put the close off.
                 const std::int64_t left =
@@ -290,7 +347,7 @@ void SdlWaveOut::serve() {
             if (device_change_) device_change_(false);
             std::lock_guard lock(device_mutex_);
             close_device();
-            next_retry_ = std::chrono::steady_clock::now() + retry_;
+            next_retry_ = retry_now() + retry_;
             // A buffer written just as the device went will not be played either.
             report_done_now();
         }
@@ -310,7 +367,7 @@ void SdlWaveOut::serve() {
         // Reports that come more often than the idle time must not keep a silent
         // device open: its time is looked at whether or not the wait ran out.
         const bool silent_long_enough =
-            device_running() && !keep_open_ &&
+            device_running() &&
             now_ms() - last_sound_ms_.load(std::memory_order_relaxed) >= idle_close_ms_;
         if (timed_out || silent_long_enough) {
             std::lock_guard lock(device_mutex_);

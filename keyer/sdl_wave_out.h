@@ -18,8 +18,11 @@
 // first character of a text by the time an open takes, never a later one. The buffer
 // or loop is in place before the device opens, so that the device's first period
 // already plays it: started on an empty ring, the first period would be silence, a
-// whole period (32 ms) before the first character. The disk driver is left open:
-// reopening it would start its file afresh.
+// whole period (32 ms) before the first character. SDL's disk driver is closed when
+// idle like any other (its file stops growing); since SDL starts the file afresh at
+// each open, the layer keeps what the file held and puts it back in front when the
+// device closes again, so that the file holds the whole stream whenever the device is
+// closed.
 //
 // A device that goes away while open (unplugged, or the disk driver's file failing)
 // is closed; until one can be opened again every buffer counts as played the moment
@@ -99,6 +102,10 @@ class SdlWaveOut final : public WaveOut {
     // Tests only: runs inside write after the device was looked at and before the
     // samples are queued, so that a test can lose the device exactly there.
     void interleave_in_write(std::function<void()> step) { in_write_ = std::move(step); }
+    // Tests only: the clock a lost device's retry interval is counted on (the steady
+    // clock unless set), so that a test can say exactly when the interval has passed.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void use_retry_clock(Clock now) { retry_clock_ = std::move(now); }
 
     // Ring size in samples: the slowest character plus the lead, with room to spare.
     static constexpr std::size_t ring_samples = std::size_t{1} << 17;
@@ -124,6 +131,11 @@ class SdlWaveOut final : public WaveOut {
     // to play on.
     bool ensure_device();
     void mark_lost();
+    std::chrono::steady_clock::time_point retry_now() const;
+    // The disk driver's file around a reopen: kept before SDL empties it, put back in
+    // front once the device closes. With device_mutex_ held.
+    void keep_disk_file();
+    void restore_disk_file();
     void put_in_ring(const std::int16_t* samples, std::size_t count);
     bool idle() const;
 
@@ -131,14 +143,19 @@ class SdlWaveOut final : public WaveOut {
     const int period_frames_;
     const int idle_close_ms_;
     const std::chrono::milliseconds retry_;
-    // Opening, closing and the device handle belong to whoever holds this: the main
-    // thread (write, loops, close) or the service thread (idle close, loss, return).
-    // The device callback never takes it.
+    // Opening, closing and the device handle belong to whoever holds this: the writer
+    // (write, loops, close: the main thread, or the band's mixing thread when the band
+    // is in the sound path) or the service thread (idle close, loss, return). The
+    // device callback never takes it.
     std::mutex device_mutex_;
     // SDL's device, 0 while closed; changed only under device_mutex_, read also by
     // the event watch and the service thread.
     std::atomic<std::uint32_t> device_id_{0};
-    bool keep_open_ = false;  // a driver that must not be closed when idle
+    bool disk_ = false;  // SDL's disk driver, whose file is kept across a reopen
+    // Under device_mutex_: the disk file the device last wrote, and what it held
+    // before the device was opened on it again.
+    std::string disk_path_;
+    std::string disk_before_;
     bool subsystem_up_ = false;
     std::string last_error_;
     std::function<void()> buffer_done_;
@@ -146,14 +163,22 @@ class SdlWaveOut final : public WaveOut {
     std::atomic<bool> lost_{false};
     // When a lost device may be tried again; under device_mutex_.
     std::chrono::steady_clock::time_point next_retry_{};
+    Clock retry_clock_;
     // Work for the service thread, set by the callback or the event watch.
     std::atomic<int> dones_{0};
     std::atomic<bool> removed_{false};
     std::atomic<bool> added_{false};
 
     std::vector<std::int16_t> ring_;
-    std::atomic<std::uint64_t> write_count_{0};  // written by the main thread only
-    std::atomic<std::uint64_t> read_count_{0};   // written by the callback only
+    // How far the stream has been written into the ring, and taken out of it. The
+    // write count is moved by write() alone, on the one thread that writes (the main
+    // thread, or the band's mixing thread), and by open() and close(). The read count
+    // is moved by the callback while the device runs; while no callback can run it
+    // is set to the write count by the holder of device_mutex_ (close_device(), and
+    // write() finding no device), which drops what the ring held, and by open() and
+    // close(). Both are read anywhere.
+    std::atomic<std::uint64_t> write_count_{0};
+    std::atomic<std::uint64_t> read_count_{0};
     // When the device last played something, or was opened (steady clock, ms): the
     // idle close counts from here, not from the last time the service thread woke.
     std::atomic<std::int64_t> last_sound_ms_{0};

@@ -33,6 +33,15 @@ bool mode_forbids_writing(const struct stat& st) {
     return st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0;
 }
 
+// What a name that is not a regular file is, as a sentence's start.
+std::string what_it_is(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return "It is a folder";
+    if (S_ISFIFO(st.st_mode)) return "It is a named pipe";
+    if (S_ISSOCK(st.st_mode)) return "It is a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "It is a device";
+    return "It is something other than a file";
+}
+
 }  // namespace
 
 OutputFile inspect_output(const std::string& path) {
@@ -53,6 +62,7 @@ OutputFile inspect_output(const std::string& path) {
         out.target = next;
     }
     out.exists = true;
+    if (!S_ISREG(st.st_mode)) out.not_a_file = what_it_is(st) + ", not a regular file";
     out.mode = st.st_mode & 07777;
     out.owner = st.st_uid;
     out.group = st.st_gid;

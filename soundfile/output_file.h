@@ -5,6 +5,13 @@
 // file whose permissions allow no writing is refused unless the caller was told to
 // replace it anyway; the permissions are read from the file itself, so that they hold
 // for a user who may write anywhere (root) too.
+//
+// A name that is not a regular file (a named pipe, a device, a socket, a folder) is
+// said so, for a save to refuse it: replacing it by a file would take away what a
+// reader of the pipe or the device waits for, and a file written into it could not be
+// made whole first. A regular file with other hard links is replaced under this name
+// only: the other names keep the old content, as with any save that renames a
+// finished file into place.
 #include <sys/types.h>
 #include <string>
 
@@ -18,6 +25,8 @@ struct OutputFile {
     uid_t owner = 0;
     gid_t group = 0;
     std::string error;  // the links could not be followed (a loop, too deep)
+    // "It is a named pipe, not a regular file" and the like; empty for a regular file.
+    std::string not_a_file;
 };
 
 OutputFile inspect_output(const std::string& path);

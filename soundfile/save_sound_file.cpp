@@ -29,13 +29,14 @@ std::string cannot_write(const std::string& path, const std::string& why) {
 }
 
 // A new file beside the target, hidden, with a name no other save uses. Created with
-// the usual permissions (the umask applies); a file it replaces lends it its own.
+// the usual permissions (the umask applies); a file it replaces lends it its own. Open
+// for reading too: an Ogg file's pages are read back to set their serial number.
 int create_temporary(const std::string& path, std::string& temp_path, int& err) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_path = folder_of(path) + "/." + name_of(path) + "." + std::to_string(::getpid()) +
                     "-" + std::to_string(counter++) + ".part";
-        const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
         err = errno;
         if (err != EEXIST) return -1;
@@ -67,7 +68,8 @@ std::string too_long_for(SoundFormat format, std::uint64_t samples) {
 }  // namespace
 
 SaveOutcome save_sound_file(const std::string& path, SoundFormat format, PracticeRender& render,
-                            const SaveProgress& progress, bool replace_read_only) {
+                            const SaveProgress& progress, bool replace_read_only,
+                            std::optional<std::uint64_t> seed) {
     return save_sound_pieces(
         path, format, render.total_samples(),
         [&render](std::vector<std::int16_t>& piece, std::size_t& done, std::size_t& total) {
@@ -76,16 +78,21 @@ SaveOutcome save_sound_file(const std::string& path, SoundFormat format, Practic
             total = render.characters();
             return more;
         },
-        progress, replace_read_only);
+        progress, replace_read_only, seed);
 }
 
 SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
                               std::uint64_t total_samples, const SoundPieces& next,
-                              const SaveProgress& progress, bool replace_read_only) {
+                              const SaveProgress& progress, bool replace_read_only,
+                              std::optional<std::uint64_t> seed) {
     SaveOutcome outcome;
     const OutputFile out = inspect_output(path);
     if (!out.error.empty()) {
         outcome.error = cannot_write(path, out.error);
+        return outcome;
+    }
+    if (!out.not_a_file.empty()) {
+        outcome.error = cannot_write(path, out.not_a_file + "; it was left as it was.");
         return outcome;
     }
     if (out.read_only && !replace_read_only) {
@@ -121,7 +128,7 @@ SaveOutcome save_sound_pieces(const std::string& path, SoundFormat format,
 
     if (!take_over_permissions(fd, out)) return give_up(SaveOutcome::failed, std::strerror(errno));
     std::string why;
-    writer = SoundWriter::open(fd, format, why);
+    writer = SoundWriter::open(fd, format, why, seed);
     if (!writer) return give_up(SaveOutcome::failed, why);
     std::vector<std::int16_t> piece;
     std::size_t done = 0, total = 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -124,6 +125,94 @@ std::uint64_t sound_format_max_samples(SoundFormat format) {
     return (riff_max - header_after_riff_length) / 2;
 }
 
+namespace {
+
+// An Ogg page's checksum: CRC-32 with the polynomial 0x04c11db7, not reflected, from
+// 0, over the whole page with its own checksum field as zeros.
+std::uint32_t ogg_crc(const unsigned char* data, std::size_t n) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < n; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFF];
+    return crc;
+}
+
+// The serial number a seed gives (SplitMix64's mixing of it).
+std::uint32_t serial_for(std::uint64_t seed) {
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
+bool read_all_at(int fd, unsigned char* to, std::size_t n, off_t at) {
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, to, n, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) errno = EIO;  // the file ends inside a page
+        if (got <= 0) return false;
+        to += got;
+        n -= static_cast<std::size_t>(got);
+        at += got;
+    }
+    return true;
+}
+
+bool write_all_at(int fd, const unsigned char* from, std::size_t n, off_t at) {
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd, from, n, at);
+        if (put < 0 && errno == EINTR) continue;
+        if (put == 0) errno = ENOSPC;
+        if (put <= 0) return false;
+        from += put;
+        n -= static_cast<std::size_t>(put);
+        at += put;
+    }
+    return true;
+}
+
+// Gives every page of the Ogg file at `fd` the serial number `serial`, with its
+// checksum made again. 0, or the system's error number.
+int set_ogg_serial(int fd, std::uint32_t serial) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    std::vector<unsigned char> page;
+    off_t at = 0;
+    while (at < st.st_size) {
+        constexpr std::size_t header = 27;
+        page.resize(header);
+        if (!read_all_at(fd, page.data(), header, at)) return errno;
+        if (std::memcmp(page.data(), "OggS", 4) != 0) return EINVAL;
+        const std::size_t segments = page[26];
+        page.resize(header + segments);
+        if (!read_all_at(fd, page.data() + header, segments, at + static_cast<off_t>(header)))
+            return errno;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += page[header + i];
+        page.resize(header + segments + body);
+        const auto head = static_cast<off_t>(header + segments);
+        if (!read_all_at(fd, page.data() + head, body, at + head)) return errno;
+        for (int i = 0; i < 4; ++i) {
+            page[14 + i] = static_cast<unsigned char>(serial >> (8 * i));
+            page[22 + i] = 0;
+        }
+        const std::uint32_t crc = ogg_crc(page.data(), page.size());
+        for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+        if (!write_all_at(fd, page.data(), page.size(), at)) return errno;
+        at += static_cast<off_t>(page.size());
+    }
+    return 0;
+}
+
+}  // namespace
+
 struct SoundWriter::Impl {
     // libsndfile writes through these rather than to the descriptor itself, so that the
     // system's reason for a failed write is kept: some encoders only report that
@@ -132,6 +221,7 @@ struct SoundWriter::Impl {
     int io_error = 0;
     SNDFILE* file = nullptr;
     SRC_STATE* converter = nullptr;  // only where the file's rate is not the keyer's
+    std::optional<std::uint32_t> ogg_serial;  // for the Ogg formats given a seed
     double ratio = 1;
     std::vector<float> in, out;
 
@@ -144,6 +234,7 @@ struct SoundWriter::Impl {
     std::string reason() const {
         return io_error != 0 ? std::strerror(io_error) : sndfile_reason(file);
     }
+
 
     // Converts and writes what is in `in`; with `last` also what the converter holds.
     bool convert(bool last, std::string& error) {
@@ -224,8 +315,11 @@ SF_VIRTUAL_IO kIo = {io_length, io_seek, io_read, io_write, io_tell};
 SoundWriter::SoundWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SoundWriter::~SoundWriter() = default;
 
-std::unique_ptr<SoundWriter> SoundWriter::open(int fd, SoundFormat format, std::string& error) {
+std::unique_ptr<SoundWriter> SoundWriter::open(int fd, SoundFormat format, std::string& error,
+                                               std::optional<std::uint64_t> seed) {
     auto impl = std::make_unique<Impl>();
+    if (seed && (format == SoundFormat::ogg || format == SoundFormat::opus))
+        impl->ogg_serial = serial_for(*seed);
     SF_INFO info = info_for(format);
     impl->fd = fd;
     impl->file = sf_open_virtual(&kIo, SFM_WRITE, &info, impl.get());
@@ -270,6 +364,12 @@ bool SoundWriter::finish() {
     if (ok && (closed != 0 || impl_->io_error != 0)) {
         error_ = impl_->io_error != 0 ? std::strerror(impl_->io_error) : sf_error_number(closed);
         ok = false;
+    }
+    if (ok && impl_->ogg_serial) {
+        if (const int e = set_ogg_serial(impl_->fd, *impl_->ogg_serial); e != 0) {
+            error_ = std::strerror(e);
+            ok = false;
+        }
     }
     return ok;
 }

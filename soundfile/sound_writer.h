@@ -37,9 +37,13 @@ std::uint64_t sound_format_max_samples(SoundFormat format);
 
 class SoundWriter {
   public:
-    // Writes to the open descriptor `fd`, which stays the caller's. Null with the
-    // reason in `error` when the format cannot be started.
-    static std::unique_ptr<SoundWriter> open(int fd, SoundFormat format, std::string& error);
+    // Writes to the open descriptor `fd`, which stays the caller's; it must be open for
+    // reading too where a seed is given. Null with the reason in `error` when the
+    // format cannot be started. With a seed, the same samples give the same bytes in
+    // every format: the Ogg formats' stream serial number, which libsndfile draws
+    // from the clock, is then made from the seed.
+    static std::unique_ptr<SoundWriter> open(int fd, SoundFormat format, std::string& error,
+                                             std::optional<std::uint64_t> seed = {});
     ~SoundWriter();
     SoundWriter(const SoundWriter&) = delete;
     SoundWriter& operator=(const SoundWriter&) = delete;

@@ -218,7 +218,10 @@ void BandParts::save() {
     if (!info.absoluteDir().exists() && settings_location().make_folder)
         QDir().mkpath(info.absolutePath());
     QSaveFile f(path_);
-    const std::string text = format_band_settings(settings_);
+    // What the file holds now keeps its comments and a later version's settings.
+    const FileBytes before = read_file_bytes(path_.toStdString(), max_file_bytes);
+    const std::string text = format_band_settings(
+        settings_, before.outcome == FileBytes::Outcome::kRead ? before.bytes : std::string());
     QString problem;
     if (!f.open(QIODevice::WriteOnly)) {
         problem = f.errorString();

@@ -1,13 +1,13 @@
 #include "cli/band_sample_command.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <ostream>
 
 #include "band/band_sample.h"
 #include "band/band_settings.h"
+#include "cli/option_number.h"
+#include "cli/stop_on_signals.h"
 #include "pileup/pileup_sample.h"
 #include "soundfile/save_sound_file.h"
 #include "soundfile/sound_writer.h"
@@ -41,24 +41,10 @@ const char* const kUsageEnd =
     "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
     "Exit status: 0 saved, 1 output unwritable, 2 bad arguments.\n";
 
-struct BadArguments {
-    std::string what;
-};
-
+// An option's number by the command line's one rule, within [lo, hi].
 template <class Number>
 Number number(const std::string& option, const std::string& text, Number lo, Number hi) {
-    Number v{};
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || at != end)
-        throw BadArguments{option + " needs a number, not \"" + text + "\""};
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(v)) throw BadArguments{option + " needs a number, not \"" + text + "\""};
-    }
-    if (v < lo || v > hi)
-        throw BadArguments{option + " must be from " + std::to_string(lo) + " to " +
-                           std::to_string(hi) + ", not " + text};
-    return v;
+    return option_number(option, text, NumberRange<Number>{lo, hi});
 }
 
 struct Options {
@@ -160,7 +146,7 @@ bool wants_band_sample_command(const std::vector<std::string>& args) {
 int run_band_sample_command(const std::vector<std::string>& args, std::ostream& out,
                             std::ostream& err) {
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
+        out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd << kNumberRule;
         return 0;
     }
     Options o;
@@ -170,8 +156,12 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
         err << "dashwren: " << bad.what << " (see dashwren --band-sample --help)\n";
         return 2;
     }
+    // From here a signal stops the command: at once while the file is written, and
+    // before anything is written when it comes during the rendering.
+    const StopOnSignals stop;
     const std::vector<std::int16_t> sound =
         o.callers ? render_pileup_sample(pileup_options(o)) : render_band_sample(o.sample);
+    if (stop.asked()) return StopOnSignals::stopped(err, o.output);
     std::size_t at = 0;
     const SaveOutcome saved = save_sound_pieces(
         o.output, *sound_format_for_path(o.output), sound.size(),
@@ -185,7 +175,10 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
             done = at;
             total = sound.size();
             return true;
-        });
+        },
+        [&stop](std::size_t, std::size_t) { return !stop.asked(); }, false,
+        o.sample.conditions.seed);
+    if (saved.state == SaveOutcome::cancelled) return StopOnSignals::stopped(err, o.output);
     if (saved.state != SaveOutcome::saved) {
         err << "dashwren: " << saved.error << '\n';
         return 1;

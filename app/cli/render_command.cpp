@@ -6,15 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <iterator>
-#include <limits>
 #include <optional>
 
+#include "cli/option_number.h"
+#include "cli/stop_on_signals.h"
+#include "keyer/morse_table.h"
 #include "keyer/random_source.h"
 #include "practice/practice_render.h"
 #include "readers/text_file.h"
@@ -45,20 +44,19 @@ const char* const kUsageEnd =
     "  --pitch HZ     tone, 600..900 Hz (default 700)\n"
     "  --spacing S    gap after each character: normal, medium or long (default normal)\n"
     "  --volume V     loudness, 0..10 as the volume slider (default 1)\n"
-    "  --seed N       makes the loudness draw repeatable (default: from the clock)\n"
+    "  --seed N       0..4294967295: the same seed, the same file, byte for byte\n"
+    "                 (default: the loudness draw varies from the clock)\n"
     "  --farnsworth WPM  characters at --wpm, every gap stretched so that the text runs\n"
-    "                 at WPM (5 up to --wpm); the spacing choice does not count then\n"
+    "                 at WPM, 5..75 (at --wpm or above nothing is stretched); the\n"
+    "                 spacing choice does not count then\n"
     "  --wordsworth WPM  characters and their gaps at --wpm, only the gaps between\n"
-    "                 words stretched to WPM (7 up to --wpm)\n"
+    "                 words stretched to WPM, 7..75\n"
     "  --force        replaces an OUTPUT that is read-only\n"
-    "Values outside a range are held at the nearer end, as the window's controls do.\n"
-    "An OUTPUT that exists is replaced and keeps its permissions; one that is a\n"
-    "symbolic link has the file it links to replaced.\n"
-    "Exit status: 0 saved, 1 input unreadable or output unwritable, 2 bad arguments.\n";
-
-struct BadArguments {
-    std::string what;
-};
+    "An OUTPUT that exists is replaced by a new file and keeps its permissions; one that\n"
+    "is a symbolic link has the file it links to replaced; one that is not a regular\n"
+    "file (a named pipe, a device, a folder) is refused.\n"
+    "Exit status: 0 saved, 1 input unreadable or output unwritable, 2 bad arguments,\n"
+    "128 + the signal when stopped by SIGINT, SIGTERM or SIGHUP.\n";
 
 struct Options {
     std::string input, output;
@@ -73,23 +71,11 @@ std::string lower(std::string s) {
     return s;
 }
 
-// An option's value as a command line writes it: the digits alone (a minus sign where
-// the type has one), no blanks, no plus sign. Stricter than the settings file's
-// whole_number(), which reads what a person typed in a box or in the file.
-template <class Number>
-Number option_number(const std::string& option, const std::string& text) {
-    Number v{};
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, v);
-    if (ec == std::errc::result_out_of_range && at == end)
-        throw BadArguments{option + " needs a whole number from " +
-                           std::to_string(std::numeric_limits<Number>::min()) + " to " +
-                           std::to_string(std::numeric_limits<Number>::max()) + "; \"" + text +
-                           "\" is out of range"};
-    if (text.empty() || ec != std::errc() || at != end)
-        throw BadArguments{option + " needs a whole number, not \"" + text + "\""};
-    return v;
-}
+// The ranges of the window's controls, which the options share.
+constexpr NumberRange<int> kWpm{PracticeSound::min_wpm, PracticeSound::max_wpm};
+constexpr NumberRange<int> kPitch{PracticeSound::min_pitch_hz, PracticeSound::max_pitch_hz};
+constexpr NumberRange<int> kVolume{0, PracticeSound::max_volume};
+constexpr NumberRange<std::uint32_t> kSeed{0, UINT32_MAX};
 
 int spacing_index(const std::string& text) {
     const std::string name = lower(text);
@@ -127,18 +113,21 @@ Options parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw BadArguments{name + " needs a value"};
             value = args[++i];
         }
-        if (name == "--wpm") o.sound.wpm = option_number<int>(name, *value);
-        if (name == "--pitch") o.sound.pitch_hz = option_number<int>(name, *value);
-        if (name == "--volume") o.sound.volume = option_number<int>(name, *value);
+        if (name == "--wpm") o.sound.wpm = option_number(name, *value, kWpm);
+        if (name == "--pitch") o.sound.pitch_hz = option_number(name, *value, kPitch);
+        if (name == "--volume") o.sound.volume = option_number(name, *value, kVolume);
         if (name == "--spacing") o.sound.spacing_index = spacing_index(*value);
-        if (name == "--seed") o.seed = option_number<std::uint32_t>(name, *value);
+        if (name == "--seed") o.seed = option_number(name, *value, kSeed);
         if (name == "--farnsworth" || name == "--wordsworth") {
             const StretchKind kind =
                 name == "--farnsworth" ? StretchKind::kFarnsworth : StretchKind::kWordsworth;
             if (o.sound.stretch != StretchKind::kNone && o.sound.stretch != kind)
                 throw BadArguments{"--farnsworth and --wordsworth cannot be used together"};
             o.sound.stretch = kind;
-            o.sound.effective_wpm = option_number<int>(name, *value);
+            // A speed like --wpm's, from the slowest whose gaps fit; at --wpm or above
+            // nothing is stretched.
+            const NumberRange<int> effective{lowest_effective_wpm(kind), kWpm.high};
+            o.sound.effective_wpm = option_number(name, *value, effective);
         }
     }
     if (operands.size() != 2)
@@ -150,7 +139,6 @@ Options parse(const std::vector<std::string>& args) {
     if (!format || !sound_format_available(*format))
         throw BadArguments{"OUTPUT must end in one of " + available_sound_extensions() + ": \"" +
                            o.output + "\""};
-    o.sound = o.sound.clamped();
     return o;
 }
 
@@ -175,46 +163,12 @@ class ProgressLine {
     int shown_ = -1;
 };
 
-// The signal that asked the rendering to stop (Ctrl+C, a hang-up, a terminate), or 0.
-volatile std::sig_atomic_t stop_signal = 0;
-
-extern "C" void on_stop_signal(int signal) {
-    stop_signal = signal;
-}
-
-// Turns SIGINT, SIGTERM and SIGHUP into a request to stop for as long as it lives, so
-// that the save can cancel and remove its temporary file; the handlers before it
-// come back after it. Without SA_RESTART, a read waiting on a terminal returns too.
-class StopOnSignals {
-  public:
-    StopOnSignals() {
-        stop_signal = 0;
-        struct sigaction action = {};
-        action.sa_handler = on_stop_signal;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &action, &before_[i]);
-    }
-    ~StopOnSignals() {
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &before_[i], nullptr);
-    }
-    StopOnSignals(const StopOnSignals&) = delete;
-    StopOnSignals& operator=(const StopOnSignals&) = delete;
-
-  private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction before_[std::size(kSignals)] = {};
-};
-
-// What a stop by signal says, and the status a shell expects of it (128 + the signal).
-int stopped(std::ostream& err, const std::string& output) {
-    err << "dashwren: Stopped by "
-        << (stop_signal == SIGINT    ? "SIGINT"
-            : stop_signal == SIGTERM ? "SIGTERM"
-                                     : "SIGHUP")
-        << "; \"" << output << "\" was not written.\n";
-    return 128 + stop_signal;
+// Whether Send would key anything of the text: one character at least that has a
+// code. Spaces, line breaks and characters without one only add silence.
+bool has_morse(const Text& text) {
+    for (const char16_t c : upper_ascii(text))
+        if (morse::in_table(c) && !morse::morse_code(c).empty()) return true;
+    return false;
 }
 
 // Standard input, with the limit and the messages of a file. A closed one (started
@@ -238,7 +192,7 @@ TextLines read_standard_input(std::istream& in) {
 }  // namespace
 
 void print_usage(std::ostream& out) {
-    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd;
+    out << kUsage << ' ' << available_sound_extensions() << ".\n" << kUsageEnd << kNumberRule;
 }
 
 bool wants_render_command(const std::vector<std::string>& args) {
@@ -263,7 +217,7 @@ int run_render_command(const std::vector<std::string>& args, std::istream& in, s
 
     const StopOnSignals stop;
     const TextLines file = o.input == "-" ? read_standard_input(in) : read_text_lines(o.input);
-    if (stop_signal != 0) return stopped(err, o.output);
+    if (stop.asked()) return StopOnSignals::stopped(err, o.output);
     if (!file.ok()) {
         err << "dashwren: " << file.error << '\n';
         return 1;
@@ -274,19 +228,25 @@ int run_render_command(const std::vector<std::string>& args, std::istream& in, s
         err << "dashwren: There is no text to send in \"" << o.input << "\".\n";
         return 1;
     }
+    if (!has_morse(text)) {
+        err << "dashwren: There is nothing to send in \"" << o.input
+            << "\": it holds only spaces and characters that have no Morse code.\n";
+        return 1;
+    }
 
     ClockSeededRandom random;
     if (o.seed) random.seed(*o.seed);
     PracticeRender render(text, o.sound, random);
     ProgressLine line(err);
     const SaveProgress report = [&](std::size_t done, std::size_t total) {
-        if (stop_signal != 0) return false;
+        if (stop.asked()) return false;
         return !progress || line(done, total);
     };
     const SaveOutcome saved =
-        save_sound_file(o.output, *sound_format_for_path(o.output), render, report, o.force);
+        save_sound_file(o.output, *sound_format_for_path(o.output), render, report, o.force,
+                        o.seed ? std::optional<std::uint64_t>(*o.seed) : std::nullopt);
     if (progress) line.end();
-    if (saved.state == SaveOutcome::cancelled) return stopped(err, o.output);
+    if (saved.state == SaveOutcome::cancelled) return StopOnSignals::stopped(err, o.output);
     if (saved.state != SaveOutcome::saved) {
         err << "dashwren: " << saved.error
             << (saved.read_only ? " Give --force to replace it." : "") << '\n';

@@ -4,19 +4,14 @@
 // without the band.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <cmath>
 #include <memory>
 
-#include "app/modal_closer.h"
-#include "app/sound_capture.h"
-#include "app/window_fixture.h"
+#include "app/captured_window.h"
 #include "band/band_parts.h"
 #include "files/settings_file.h"
 #include "ui_newmorse.h"
@@ -24,8 +19,6 @@
 #include "window/newmorse.h"
 
 namespace {
-
-using window_test::pump;
 
 // Power of the tone at `hz` in a frame of samples (Goertzel).
 double tone_power(const std::int16_t* x, std::size_t n, double hz) {
@@ -40,10 +33,9 @@ double tone_power(const std::int16_t* x, std::size_t n, double hz) {
 }
 
 TEST(BandSound, RunContactIsHeardAsTheTunedStationInTheNoise) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString capture = folder.filePath("band.raw");
-    set_settings_folder(folder.path());
+    CapturedWindow captured(QStringLiteral("band.raw"));
+    ASSERT_TRUE(captured.valid());
+    set_settings_folder(captured.folder());
     {
         QFile cfg(band_settings_path());
         ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
@@ -52,50 +44,36 @@ TEST(BandSound, RunContactIsHeardAsTheTunedStationInTheNoise) {
     double pitch = 0;
     QString line;
     {
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", capture.toLocal8Bit());
-        std::unique_ptr<TCWFM> w;
-        {
-            ModalCloser start_up_boxes;
-            w = std::make_unique<TCWFM>();
-            w->show();
-            pump(50);
-        }
-        w->timer1().stop();  // ticked by hand below
-        std::unique_ptr<BandParts> band = attach_band(*w);
+        TCWFM& w = captured.open();
+        std::unique_ptr<BandParts> band = attach_band(w);
         ASSERT_TRUE(band->in_sound_path());
-        Ui::TCWFM& ui = *w->form();
+        Ui::TCWFM& ui = *w.form();
         ui.seSpeed->setValue(40);
-        w->TuneClick();
-        pitch = static_cast<double>(w->keyer_state().f);
-        const SimulatorState& sim = w->simulator_state();
-        QElapsedTimer t;
-        t.start();
+        w.TuneClick();
+        pitch = static_cast<double>(w.keyer_state().f);
+        const SimulatorState& sim = w.simulator_state();
         // The operator copies the call once the station has sent it, then its serial.
-        while (ui.lbLog->count() == 0 && t.elapsed() < 60000) {
+        ASSERT_TRUE(captured.tick_until([&] {
             if (sim.qso_state == 3 && sim.wait_ticks != 0 && ui.edReply->text().isEmpty())
                 ui.edReply->setText(QString::fromStdU16String(sim.station_call));
             if (sim.qso_state == 4 && ui.edReply->text().isEmpty())
                 ui.edReply->setText(QString::fromStdU16String(sim.serial_no));
-            w->Timer1Timer();
-            pump(100);
-        }
+            return ui.lbLog->count() > 0;
+        }));
         ASSERT_EQ(ui.lbLog->count(), 1);
         line = ui.lbLog->item(0)->text();
         EXPECT_TRUE(line.contains(QString::fromStdU16String(sim.station_call)));
-        pump(1500);  // the sign-off
+        EXPECT_TRUE(captured.let_the_keyer_finish());  // the sign-off
         // The capture is complete once the keyer's device is closed; only then may the
         // band go (setting the keyer back to the card would start the capture afresh).
-        w->keyer_parts().keyer.close_audio();
+        w.keyer_parts().keyer.close_audio();
         band.reset();
-        ModalCloser closing_boxes;
-        w->close();
-        w.reset();  // closes the device: the capture is complete
+        captured.close();
     }
     set_settings_folder(run_settings_folder());
 
-    const std::vector<std::int16_t> s = read_capture(capture);
-    ASSERT_GT(s.size(), 8000u * 3) << capture.toStdString();
+    const std::vector<std::int16_t> s = captured.capture();
+    ASSERT_GT(s.size(), 8000u * 3) << captured.path().toStdString();
     std::size_t first = 0;
     while (first < s.size() && s[first] == 0) ++first;
     // 20 ms frames from the first sound on: the noise is in every one, and the

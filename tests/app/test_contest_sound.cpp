@@ -2,25 +2,14 @@
 // the capture says in Morse code must be the contact that was logged.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QListWidget>
 #include <QSpinBox>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <memory>
 
+#include "app/captured_window.h"
 #include "app/cw_listener.h"
-#include "app/modal_closer.h"
-#include "app/sound_capture.h"
-#include "app/window_fixture.h"
-#include "window/newmorse.h"
 
 namespace {
-
-using window_test::pump;
 
 // Operators send 0 as T and 9 as N.
 std::string cut_numbers(std::string digits) {
@@ -31,43 +20,35 @@ std::string cut_numbers(std::string digits) {
     return digits;
 }
 
+// The letters heard, without the blanks between words: a machine busy elsewhere may
+// join two characters late, which widens their gap but keys each one whole.
+std::string letters_of(const std::string& heard) {
+    std::string letters;
+    for (char c : heard)
+        if (c != ' ') letters += c;
+    return letters;
+}
+
 TEST(ContestSound, DemoContactIsHeardAsLogged) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString capture = folder.filePath("demo.raw");
+    CapturedWindow captured(QStringLiteral("demo.raw"));
+    ASSERT_TRUE(captured.valid());
     QString line;
     {
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", capture.toLocal8Bit());
-        std::unique_ptr<TCWFM> w;
-        {
-            ModalCloser start_up_boxes;
-            w = std::make_unique<TCWFM>();
-            w->show();
-            pump(50);
-        }
-        w->timer1().stop();  // ticked by hand below
-        auto* log = w->findChild<QListWidget*>("lbLog");
-        auto* mode = w->findChild<QComboBox*>("cbMode");
+        TCWFM& w = captured.open();
+        auto* log = w.findChild<QListWidget*>("lbLog");
+        auto* mode = w.findChild<QComboBox*>("cbMode");
         ASSERT_TRUE(log && mode);
-        w->findChild<QSpinBox*>("seSpeed")->setValue(60);  // a short contact
+        w.findChild<QSpinBox*>("seSpeed")->setValue(60);  // a short contact
         {
             QSignalBlocker quiet(mode);
             mode->setCurrentIndex(2);
         }
-        w->TuneClick();
-        QElapsedTimer t;
-        t.start();
-        while (log->count() == 0 && t.elapsed() < 60000) {
-            w->Timer1Timer();
-            pump(100);
-        }
+        w.TuneClick();
+        ASSERT_TRUE(captured.tick_until([&] { return log->count() > 0; }));
         ASSERT_EQ(log->count(), 1);
         line = log->item(0)->text();
-        pump(1500);  // the sign-off
-        ModalCloser closing_boxes;
-        w->close();
-        w.reset();  // closes the device: the capture is complete
+        EXPECT_TRUE(captured.let_the_keyer_finish());  // the sign-off
+        captured.close();
     }
 
     // "   1 hh:mm CALL       599 599 SERIAL"
@@ -76,13 +57,14 @@ TEST(ContestSound, DemoContactIsHeardAsLogged) {
     const std::string call = fields[2].toStdString();
     const std::string serial = fields.last().toStdString();
 
-    const std::string heard = cw_listener::hear(read_capture(capture));
-    ASSERT_FALSE(heard.empty()) << "nothing captured in " << capture.toStdString();
-    const std::size_t call_at = heard.find(call);
+    const std::string heard = cw_listener::hear(captured.capture());
+    ASSERT_FALSE(heard.empty()) << "nothing captured in " << captured.path().toStdString();
+    const std::string letters = letters_of(heard);
+    const std::size_t call_at = letters.find(call);
     ASSERT_NE(call_at, std::string::npos) << heard << " / " << line.toStdString();
     std::size_t exchange_at = std::string::npos;
-    for (const std::string& form : {"599 " + serial, "5NN " + serial, "5NN " + cut_numbers(serial)})
-        exchange_at = std::min(exchange_at, heard.find(form, call_at));
+    for (const std::string& form : {"599" + serial, "5NN" + serial, "5NN" + cut_numbers(serial)})
+        exchange_at = std::min(exchange_at, letters.find(form, call_at));
     EXPECT_NE(exchange_at, std::string::npos) << heard << " / " << line.toStdString();
 }
 

@@ -16,6 +16,7 @@
 #include "keyer/random_source.h"
 #include "practice/practice_render.h"
 #include "read_only_folder.h"
+#include "soundfile/sound_writer.h"
 
 namespace {
 
@@ -66,13 +67,23 @@ TEST_F(RenderCommand, BadArgumentsAndUnusableFilesGiveOneLineAndTheirExitCode) {
         {{"--render", in, wav, "--volume", "3.5"}, 2, "--volume needs a whole number"},
         {{"--render", in, wav, "--volume", ""}, 2, "--volume needs a whole number, not \"\""},
         {{"--render", in, wav, "--wpm", "99999999999"}, 2, "--wpm needs a whole number"},
-        {{"--render", in, wav, "--seed", "-1"}, 2, "--seed needs a whole number"},
+        {{"--render", in, wav, "--seed", "-1"},
+         2,
+         "--seed needs a whole number from 0 to 4294967295; \"-1\" is out of range"},
         {{"--render", in, wav, "--spacing", "wide"}, 2, "--spacing is normal, medium or long"},
         {{"--render", in, wav, "--speed", "20"}, 2, "unknown option --speed"},
         {{"--render", in, wav, "-w"}, 2, "unknown option -w"},
         {{"--render", path("missing.txt"), wav}, 1, std::strerror(ENOENT)},
         {{"--render", dir.path().toStdString(), wav}, 1, "It is a folder, not a file."},
         {{"--render", write("empty.txt", "\r\n"), wav}, 1, "There is no text to send"},
+        // Nothing in them has a code: Send would key only silence.
+        {{"--render", write("spaces.txt", "   \r\n\t \n  "), wav},
+         1,
+         "There is nothing to send in \"" + path("spaces.txt") +
+             "\": it holds only spaces and characters that have no Morse code."},
+        {{"--render", write("no-code.txt", "# { } ~ \xc3\xa9 \xe2\x82\xac"), wav},
+         1,
+         "There is nothing to send"},
         {{"--render", in, path("nowhere/out.wav")}, 1, std::strerror(ENOENT)},
         {{"--render", in, path("locked/out.wav")}, 1, std::strerror(EACCES)},
     };
@@ -111,7 +122,7 @@ TEST_F(RenderCommand, HelpPrintsTheUsage) {
 
 // Every way of giving the text, and of giving a setting, that means the same sends the
 // same: the file's encodings as Load Practice Text reads them, standard input, letter
-// case, the two forms of an option, and values held at the ends of their ranges.
+// case, the two forms of an option, and the ends of their ranges.
 TEST_F(RenderCommand, SameTextAndSettingsGiveTheSameFile) {
     const std::string utf8 = write("utf8.txt", "cq de w5ab\r\n73 \xc3\xa9");
     const std::string cp1252 = write("cp1252.txt", "CQ DE W5AB\n73 \xe9");
@@ -138,9 +149,8 @@ TEST_F(RenderCommand, SameTextAndSettingsGiveTheSameFile) {
     EXPECT_EQ(render(cp1252, settings), reference);
     EXPECT_EQ(render(path("utf16.txt"), settings), reference);
     EXPECT_EQ(render("-", settings, "cq de w5ab\n73 \xc3\xa9"), reference);
-    EXPECT_EQ(
-        render(utf8, {"--wpm=200", "--pitch=10", "--spacing=long", "--volume=11", "--seed=42"}),
-        reference);
+    EXPECT_EQ(render(utf8, {"--wpm=75", "--pitch=600", "--spacing=long", "--volume=10", "--seed=42"}),
+              reference);
     // Another speed is another file.
     EXPECT_NE(render(utf8, {"--wpm", "74", "--pitch", "600", "--spacing", "long", "--volume", "10",
                             "--seed", "42"}),
@@ -205,8 +215,7 @@ TEST_F(RenderCommand, InputsPastTheLimitsSayWhatWasWrong) {
          {"--render", in, wav, "--wpm", "99999999999999999999"},
          {},
          2,
-         "--wpm needs a whole number from -2147483648 to 2147483647; "
-         "\"99999999999999999999\" is out of range"},
+         "--wpm needs a whole number from 5 to 75; \"99999999999999999999\" is out of range"},
         {"a seed past what a number holds",
          {"--render", in, wav, "--seed", "4294967296"},
          {},
@@ -247,44 +256,59 @@ TEST_F(RenderCommand, AClosedStandardInputIsSaid) {
 
 // Ctrl+C, a hang-up or a terminate while the sound is written stops the program at
 // once: the temporary file goes, a file of that name from before stays as it was, and
-// the exit status is the shell's for that signal.
+// the exit status is the shell's for that signal. Both commands that write a sound
+// file do so, by the same handler.
 TEST_F(RenderCommand, ASignalStopsTheSaveAndLeavesNoTemporaryFile) {
     // Some minutes of work at 5 wpm: the signal always comes while it is written.
     const std::string in = write("long.txt", std::string(200000, 'e'));
+    // Half an hour of the band, encoded as Opus (the slowest to encode): seconds of
+    // writing after the rendering.
+    const bool opus = sound_format_available(SoundFormat::opus);
+    const std::string band_file = opus ? "band.opus" : "band.ogg";
+    struct Command {
+        const char* name;
+        std::string output;
+        QStringList args;  // after OUTPUT
+    } commands[] = {
+        {"--render", "out.flac", {QStringLiteral("--wpm"), QStringLiteral("5")}},
+        {"--band-sample", band_file, {QStringLiteral("--seconds"), QStringLiteral("1800")}},
+    };
     struct Case {
         const char* name;
         int signal;
     } cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string out_file = write("out.flac", "from before");
-        QProcess process;
-        process.start(
-            QStringLiteral(DW_RUN_DIR "/dashwren"),
-            {QStringLiteral("--render"), QString::fromStdString(in),
-             QString::fromStdString(out_file), QStringLiteral("--wpm"), QStringLiteral("5")});
-        ASSERT_TRUE(process.waitForStarted(30000));
-        const auto part = [&] {
-            for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
-                if (e.path().extension() == ".part") return true;
-            return false;
-        };
-        QElapsedTimer waited;
-        waited.start();
-        while (!part() && process.state() == QProcess::Running && waited.elapsed() < 60000)
-            QThread::msleep(10);
-        ASSERT_TRUE(part()) << process.readAllStandardError().data();
-        ::kill(static_cast<pid_t>(process.processId()), c.signal);
-        const bool ended = process.waitForFinished(60000);
-        if (!ended) process.kill();
-        ASSERT_TRUE(ended);
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 128 + c.signal);
-        EXPECT_EQ(process.readAllStandardError().toStdString(),
-                  "dashwren: Stopped by " + std::string(c.name) + "; \"" + out_file +
-                      "\" was not written.\n");
-        EXPECT_FALSE(part());
-        EXPECT_EQ(bytes_of(out_file), "from before");
+    for (const Command& command : commands) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command.name) + " " + c.name);
+            const std::string out_file = write(command.output, "from before");
+            QStringList args = {QString::fromLatin1(command.name)};
+            if (command.name == std::string("--render")) args << QString::fromStdString(in);
+            args << QString::fromStdString(out_file) << command.args;
+            QProcess process;
+            process.start(QStringLiteral(DW_RUN_DIR "/dashwren"), args);
+            ASSERT_TRUE(process.waitForStarted(30000));
+            const auto part = [&] {
+                for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+                    if (e.path().extension() == ".part") return true;
+                return false;
+            };
+            QElapsedTimer waited;
+            waited.start();
+            while (!part() && process.state() == QProcess::Running && waited.elapsed() < 240000)
+                QThread::msleep(10);
+            ASSERT_TRUE(part()) << process.readAllStandardError().data();
+            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+            const bool ended = process.waitForFinished(60000);
+            if (!ended) process.kill();
+            ASSERT_TRUE(ended);
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 128 + c.signal);
+            EXPECT_EQ(process.readAllStandardError().toStdString(),
+                      "dashwren: Stopped by " + std::string(c.name) + "; \"" + out_file +
+                          "\" was not written.\n");
+            EXPECT_FALSE(part());
+            EXPECT_EQ(bytes_of(out_file), "from before");
+        }
     }
 }
 
@@ -313,7 +337,7 @@ TEST_F(RenderCommand, FarnsworthAndWordsworthGapsToTheSample) {
     } cases[] = {
         {{"--farnsworth", "12", "--wpm", "25"}, StretchKind::kFarnsworth, 12},
         {{"--wpm=25", "--wordsworth=12"}, StretchKind::kWordsworth, 12},
-        {{"--wpm", "25", "--farnsworth", "1"}, StretchKind::kFarnsworth, 5},    // held at 5
+        {{"--wpm", "25", "--farnsworth", "5"}, StretchKind::kFarnsworth, 5},    // the slowest
         {{"--wpm", "25", "--farnsworth", "40"}, StretchKind::kFarnsworth, 25},  // no stretch
     };
     for (const Case& c : cases) {

@@ -82,4 +82,57 @@ TEST(BandSettings, ValuesOutOfRangeAreHeldInside) {
     EXPECT_TRUE(s.new_seed_each_run);
 }
 
+// A file written by hand or by a later version: its comments, blank lines and the
+// settings this version does not know survive a rewrite as they were, each known
+// setting keeps its line, and a second line of a known name (which would win on
+// reading) is not left to undo the value written.
+TEST(BandSettings, ARewriteKeepsWhatItDoesNotKnow) {
+    BandSettings s;
+    s.on = true;
+    s.conditions.snr_db = 7.5;
+    s.callers = 3;
+    const std::string ours = format_band_settings(s);
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string kept;  // the lines of `before` that must come out unchanged, in order
+    } cases[] = {
+        {"nothing before", "", ""},
+        {"comments and blank lines", "# my band\n\n   # indented note\n", "# my band\n\n   # indented note\n"},
+        {"a later version's settings", "band=off\nantenna=dipole\nsnr=3\nfilter_shape=cw2\n",
+         "antenna=dipole\nfilter_shape=cw2\n"},
+        {"a line that is no setting", "just words\nqsb=slow\n", "just words\n"},
+        {"Windows line ends", "# note\r\nfuture=1\r\nband=off\r\n", "# note\r\nfuture=1\r\n"},
+        {"a known name twice", "snr=1\n# between\nsnr=2\n", "# between\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string after = format_band_settings(s, c.before);
+        // What it does not know, byte for byte and in its order.
+        std::string unknown;
+        std::size_t from = 0;
+        while (from < after.size()) {
+            const std::size_t end = after.find('\n', from);
+            const std::string line = after.substr(from, end - from + 1);
+            if (ours.find(line) == std::string::npos || line == "\n") unknown += line;
+            from = end + 1;
+        }
+        EXPECT_EQ(unknown, c.kept) << after;
+        // Read back, it is the settings written, each once.
+        std::vector<std::string> problems;
+        const BandSettings back = parse_band_settings(after, &problems);
+        EXPECT_EQ(format_band_settings(back), ours) << after;
+        for (const char* name : {"band=", "snr=", "callers="}) {
+            std::size_t n = 0;
+            for (std::size_t at = after.find(name); at != std::string::npos;
+                 at = after.find(name, at + 1))
+                n += at == 0 || after[at - 1] == '\n';
+            EXPECT_EQ(n, 1u) << name << " in " << after;
+        }
+    }
+    // A known setting stays where it was among the others.
+    const std::string after = format_band_settings(s, "# top\nsnr=1\n# bottom\n");
+    EXPECT_EQ(after.rfind("# top\nsnr=7.5\n# bottom\n", 0), 0u) << after;
+}
+
 }  // namespace

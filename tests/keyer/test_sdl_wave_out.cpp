@@ -2,6 +2,7 @@
 // then the real thing on SDL's disk driver, whose file is the stream the device got.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "keyer/sdl_wave_out.h"
 #include "keyer_rig.h"
 #include "stream_joins.h"
+#include "tools/element_timing.h"
 
 namespace {
 
@@ -273,13 +275,14 @@ TEST(SdlDevice, DiskCaptureIsTheRenderedCharactersBackToBack) {
     EXPECT_EQ(joins.tones_differing, 0);
     EXPECT_EQ(std::accumulate(joins.added.begin(), joins.added.end(), 0L), 0L);
 
-    // The timing checker: every element starts a whole number of dots after the last.
-    // The shared tools sit beside the checkout.
-    const std::string tool = std::string(DW_SOURCE_DIR) + "/../shared/tools/cw-timing";
-    if (std::filesystem::exists(tool) && std::system("python3 --version > /dev/null 2>&1") == 0) {
-        const std::string cmd = std::string(tool) + " " + run.file + " > /dev/null";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
+    // Every element starts a whole number of dots after the last (the repository's own
+    // checker, tools/element_timing.h), in the stream as the keyer joins it; the
+    // capture was found the same sample for sample above.
+    const element_timing::Timing timing = element_timing::measure(joined);
+    EXPECT_EQ(timing.dot, 9600 / 40);
+    EXPECT_GT(timing.elements, 50u);
+    EXPECT_TRUE(timing.all_exact()) << timing.exact() << " of " << timing.off.size()
+                                    << " exact, off by up to " << timing.max_off();
     std::filesystem::remove(run.file);
 }
 
@@ -559,6 +562,13 @@ TEST(SdlDevice, AFailedTryIsNotRepeatedBeforeItsInterval) {
     FullDiskDevice d("retry_interval");
     SdlWaveOut& out = d.out;
     Reports& r = d.r;
+    // The interval is counted on a clock the test moves by hand, so that "before its
+    // interval" holds however slowly the machine runs.
+    std::atomic<std::int64_t> clock_ms{0};
+    out.use_retry_clock([&clock_ms] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clock_ms.load()));
+    });
+    const auto interval_passes = [&] { clock_ms += quick_retry_ms + 1; };
     ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
     const auto long_buffer = ramp(32000);
     out.write(long_buffer.data(), long_buffer.size());
@@ -566,30 +576,69 @@ TEST(SdlDevice, AFailedTryIsNotRepeatedBeforeItsInterval) {
     ASSERT_TRUE(wait_until([&] { return !out.device_running(); }));
 
     d.file.emplace("SDL_DISKAUDIOFILE", "/nonexistent-dashwren-folder/sound.raw");
-    wait_past_retry();
-    const auto failed_try = std::chrono::steady_clock::now();
+    interval_passes();
     out.write(long_buffer.data(), long_buffer.size());
     ASSERT_TRUE(wait_until([&] { return r.done == 2; }));
     ASSERT_TRUE(out.device_lost());
 
-    // The next try waits its interval, even though the device could be had now. (Only
-    // looked at when this write comes soon enough: a slow machine may take longer.)
+    // The next try waits its interval, even though the device could be had now.
     d.file.emplace("SDL_DISKAUDIOFILE", d.path);
+    clock_ms += quick_retry_ms - 1;
     const auto within_lead = ramp(800, 20000);
     out.write(within_lead.data(), within_lead.size());
-    if (std::chrono::steady_clock::now() - failed_try < std::chrono::milliseconds(quick_retry_ms)) {
-        EXPECT_TRUE(out.device_lost()) << "tried again before its interval";
-    }
+    EXPECT_TRUE(out.device_lost()) << "tried again before its interval";
+    EXPECT_FALSE(out.device_running());
     ASSERT_TRUE(wait_until([&] { return r.done == 3; }));
 
     // After it, the device is had again.
-    wait_past_retry();
+    interval_passes();
     const auto short_buffer = ramp(4000, 11);
     out.write(short_buffer.data(), short_buffer.size());
     EXPECT_FALSE(out.device_lost());
     EXPECT_TRUE(out.device_running());
     ASSERT_TRUE(wait_until([&] { return r.done == 4; }));
     out.close();
+}
+
+// On SDL's disk driver the device closes once idle like any other, so its file stops
+// growing; a later buffer opens it again, and once closed the file holds the whole
+// stream, the part from before the pause first.
+TEST(SdlDevice, AnIdleDiskDeviceStopsWritingAndKeepsItsFileWhole) {
+    const std::string path = temp_capture("idle_disk");
+    const auto size = [&] {
+        std::error_code e;
+        const auto n = std::filesystem::file_size(path, e);
+        return e ? std::uintmax_t{0} : n;
+    };
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", path);
+        SdlWaveOut out;  // the program's idle time, 1.5 s
+        Reports r;
+        ASSERT_EQ(out.open(count_done(out, r)), 0) << out.last_error();
+        const auto first = ramp(2400, 100), second = ramp(2400, 9000);
+        out.write(first.data(), first.size());
+        ASSERT_TRUE(wait_until([&] { return r.done == 1; }));
+        ASSERT_TRUE(wait_until([&] { return !out.device_running(); }, 60000))
+            << "still open after the silence";
+        // Closed: nothing writes to the file any more, however long one looks.
+        const std::uintmax_t closed_at = size();
+        EXPECT_GT(closed_at, 2400u * 2);
+        for (int look = 0; look < 5; ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(size(), closed_at) << "written after it closed";
+        }
+        out.write(second.data(), second.size());
+        EXPECT_TRUE(out.device_running());
+        ASSERT_TRUE(wait_until([&] { return r.done == 2 && out.samples_queued() == 0; }));
+        out.close();
+        const auto capture = read_capture(path);
+        EXPECT_TRUE(holds_whole(capture, first));
+        EXPECT_TRUE(holds_whole(capture, second));
+        const auto at = [&](std::int16_t v) { return std::find(capture.begin(), capture.end(), v); };
+        EXPECT_LT(at(first[0]), at(second[0])) << "the part from before the pause comes first";
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(SdlDevice, ALoopWaitingForALostDeviceBringsItBackWithoutABuffer) {

@@ -2,7 +2,9 @@
 // read-only one is left alone unless the caller says to replace it, and a name that
 // is a symbolic link has the file it leads to replaced while the link stays.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -98,6 +100,50 @@ TEST(ReplacingAFile, ALinkHasTheFileItLeadsToReplaced) {
     const SaveOutcome loop = save(folder.file("loop-a.wav"), false);
     EXPECT_EQ(loop.state, SaveOutcome::failed);
     EXPECT_NE(loop.error.find(std::strerror(ELOOP)), std::string::npos) << loop.error;
+}
+
+// A name that is no regular file is refused with what it is, and left as it was: a
+// named pipe keeps its reader waiting rather than becoming a file, a folder stays a
+// folder. A file with a second hard link is replaced under the name given; the other
+// name keeps what it held, as the README says.
+TEST(ReplacingAFile, ANameThatIsNoRegularFileIsRefusedAndAHardLinkKeepsTheOld) {
+    TempFolder folder;
+    const std::string fifo = folder.file("pipe.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder.file("folder.wav"));
+    fs::create_symlink("pipe.wav", folder.file("to-pipe.wav"));
+    struct Case {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"pipe.wav", "It is a named pipe, not a regular file; it was left as it was."},
+        {"to-pipe.wav", "It is a named pipe, not a regular file"},
+        {"folder.wav", "It is a folder, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SaveOutcome refused = save(folder.file(c.name), false);
+        EXPECT_EQ(refused.state, SaveOutcome::failed);
+        EXPECT_NE(refused.error.find(c.says), std::string::npos) << refused.error;
+        EXPECT_NE(refused.error.find(c.name), std::string::npos) << refused.error;
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(folder.file("folder.wav")));
+    EXPECT_TRUE(fs::is_empty(folder.file("folder.wav")));
+    EXPECT_EQ(files_in(folder.path()),
+              (std::vector<std::string>{"folder.wav", "pipe.wav", "to-pipe.wav"}));
+    // Nothing was written to the pipe: a reader finds it empty, not waiting on a save.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0);
+    ::close(reader);
+
+    const std::string mine = folder.write("mine.wav", "old");
+    fs::create_hard_link(mine, folder.file("other-name.wav"));
+    ASSERT_EQ(save(mine, false).state, SaveOutcome::saved);
+    EXPECT_TRUE(read_sound_file(mine).opened);
+    EXPECT_EQ(bytes_of(folder.file("other-name.wav")), "old");
 }
 
 }  // namespace

@@ -88,6 +88,40 @@ TEST(SoundFormats, EachFormatReadsBackWithTheRightLengthAndPeak) {
               5u - (sound_format_available(SoundFormat::mp3) ? 0 : 1));
 }
 
+// With a seed, the same sound is the same file in every format, byte for byte: the
+// Ogg formats' serial number comes from the seed and each page's checksum is made
+// again, so that the file still decodes whole. Another seed, another serial.
+TEST(SoundFormats, ASeedGivesTheSameBytesInEveryFormat) {
+    TempFolder folder;
+    const auto bytes = [&](const SoundFormatInfo& f, const std::string& name,
+                           std::uint64_t seed) {
+        FakeRandom random{3};
+        PracticeRender r(kText, PracticeSound{25, 700, 0, 5}, random);
+        const std::string path = folder.file(name + "." + f.extension);
+        const SaveOutcome outcome = save_sound_file(path, f.format, r, {}, false, seed);
+        EXPECT_EQ(outcome.state, SaveOutcome::saved) << outcome.error;
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const SoundFormatInfo& f : sound_formats()) {
+        if (!sound_format_available(f.format)) continue;
+        SCOPED_TRACE(f.name);
+        const std::string a = bytes(f, "a", 42), b = bytes(f, "b", 42), c = bytes(f, "c", 43);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a, b);
+        const SoundFileContents back = read_sound_file(folder.file(std::string("a.") + f.extension));
+        ASSERT_TRUE(back.opened);
+        const double expected_length = static_cast<double>(rendering(kText).size()) *
+                                       f.sample_rate / PracticeRender::sample_rate;
+        EXPECT_NEAR(static_cast<double>(back.samples.size()), expected_length,
+                    f.sample_rate * 0.005);
+        if (f.format == SoundFormat::ogg || f.format == SoundFormat::opus) {
+            ASSERT_EQ(a.compare(0, 4, "OggS"), 0);
+            EXPECT_NE(a.substr(14, 4), c.substr(14, 4)) << "the serial number is the seed's";
+        }
+    }
+}
+
 TEST(SaveSoundFile, CancelLeavesNoFileAndKeepsAnEarlierOne) {
     TempFolder folder;
     const std::string fresh = folder.file("fresh.ogg");
