@@ -11,8 +11,14 @@ enum Source : std::uint64_t {
     qrn_source,
     qrm_source,
     tuned_source,
-    first_station
+    first_station,
+    // Stations whose texts share a fading: one stream per key, far from the others.
+    keyed_source = 1ull << 48,
 };
+
+// Keys kept beyond this many are forgotten, the longest unused first (a station that
+// comes back after that fades afresh, as one would after a long while).
+constexpr std::size_t kept_keys = 64;
 
 constexpr double sample_rate = 8000;
 // A quarter of the stations flutter when flutter is on.
@@ -32,6 +38,7 @@ BandMix::BandMix(const BandConditions& c)
       qrm_(BandRandom::stream(c_.seed, qrm_source)),
       antenna_(block),
       audio_(block),
+      envelope_(block),
       baseband_(block) {
     apply(c_);
     tune_station();
@@ -90,10 +97,47 @@ std::uint64_t BandMix::add_sidetone(const std::int16_t* samples, std::size_t n) 
 
 BandMix::StationId BandMix::add_station(const StationVoice& voice, std::u16string_view text) {
     const StationId id = next_id_++;
-    stations_.push_back(
-        {id, std::make_unique<BandStation>(voice, text, c_.qsb,
-                                           BandRandom::stream(c_.seed, first_station + id))});
+    BandRandom random = BandRandom::stream(c_.seed, first_station + id);
+    std::unique_ptr<BandStation> station;
+    if (voice.fading_key != 0) {
+        station = std::make_unique<BandStation>(voice, text, keyed_fading(voice));
+    } else if (voice.flutters_with_band && c_.flutter && voice.flutter_hz <= 0) {
+        StationVoice fluttering = voice;
+        fluttering.flutter_hz = random.between(3, 30);
+        station = std::make_unique<BandStation>(fluttering, text, c_.qsb, random);
+    } else {
+        station = std::make_unique<BandStation>(voice, text, c_.qsb, random);
+    }
+    stations_.push_back({id, std::move(station)});
     return id;
+}
+
+std::shared_ptr<Fading> BandMix::keyed_fading(const StationVoice& voice) {
+    const Qsb qsb = voice.qsb ? c_.qsb : Qsb::off;
+    const bool flutters = voice.flutter_hz > 0 || (voice.flutters_with_band && c_.flutter);
+    auto [it, fresh] = keyed_.try_emplace(voice.fading_key);
+    KeyedFading& k = it->second;
+    if (fresh) k.random = BandRandom::stream(c_.seed, keyed_source + voice.fading_key);
+    // Made again only when the settings it was made for have changed.
+    if (fresh || k.qsb != qsb || k.flutters != flutters) {
+        const double flutter_hz =
+            voice.flutter_hz > 0 ? voice.flutter_hz : flutters ? k.random.between(3, 30) : 0;
+        k.fading = std::make_shared<Fading>(BandRandom(k.random.next()), qsb, flutter_hz);
+        k.qsb = qsb;
+        k.flutters = flutters;
+    }
+    k.used = ++hand_outs_;
+    std::shared_ptr<Fading> fading = k.fading;
+    if (keyed_.size() > kept_keys) {
+        // The longest unused of those not on the air now.
+        auto oldest = keyed_.end();
+        for (auto i = keyed_.begin(); i != keyed_.end(); ++i)
+            if (i->second.fading.use_count() == 1 &&
+                (oldest == keyed_.end() || i->second.used < oldest->second.used))
+                oldest = i;
+        if (oldest != keyed_.end()) keyed_.erase(oldest);
+    }
+    return fading;
 }
 
 void BandMix::remove_station(StationId id) {
@@ -143,8 +187,8 @@ void BandMix::render_block(std::int16_t* out, std::size_t n) {
     qrn_->add_to(bb, n);
 
     float* audio = audio_.data();
-    receiver_.process(antenna, bb, audio, n);
-    agc_.process(audio, n);
+    receiver_.process(antenna, bb, audio, n, envelope_.data());
+    agc_.process(audio, envelope_.data(), n);
 
     const float scale = static_cast<float>(volume_ * 32000.0 / agc_.threshold());
     for (std::size_t i = 0; i < n; ++i) {

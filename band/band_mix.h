@@ -14,6 +14,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,8 @@ class BandMix {
     std::uint64_t add_sidetone(const std::int16_t* samples, std::size_t n);
     const Tape& sidetone() const { return sidetone_; }
 
-    // A station that sends text once, starting with the next sample.
+    // A station that sends text once, starting with the next sample. Its fading is its
+    // own, or with a fading key the one its texts with that key share.
     StationId add_station(const StationVoice& voice, std::u16string_view text);
     // Takes it off the air at once (nothing happens for an unknown id).
     void remove_station(StationId id);
@@ -71,6 +73,15 @@ class BandMix {
     static double noise_rms(double snr_db);
 
   private:
+    // The fading a station's texts share, kept under its key.
+    struct KeyedFading {
+        BandRandom random;
+        std::shared_ptr<Fading> fading;
+        Qsb qsb = Qsb::off;
+        bool flutters = false;
+        std::uint64_t used = 0;  // when it was last handed out, in hand-outs
+    };
+    std::shared_ptr<Fading> keyed_fading(const StationVoice& voice);
     void render_block(std::int16_t* out, std::size_t n);
     void apply(const BandConditions& c);
 
@@ -98,10 +109,12 @@ class BandMix {
     };
     std::vector<OnAir> stations_;
     std::vector<StationId> finished_;
+    std::map<std::uint64_t, KeyedFading> keyed_;
+    std::uint64_t hand_outs_ = 0;
     StationId next_id_ = 1;
     std::uint64_t rendered_ = 0;
 
     static constexpr std::size_t block = 256;
-    std::vector<float> antenna_, audio_;
+    std::vector<float> antenna_, audio_, envelope_;
     std::vector<std::complex<float>> baseband_;
 };

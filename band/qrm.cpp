@@ -1,8 +1,12 @@
 #include "band/qrm.h"
 
+#include "band/pitch_spread.h"
+
 namespace {
+
 constexpr double sample_rate = 8000;
-}
+
+}  // namespace
 
 Qrm::Qrm(BandRandom random) : random_(random) {
     // The first one comes soon, so that a short session hears it too.
@@ -35,18 +39,27 @@ std::u16string Qrm::message(BandRandom& random, std::u16string_view my_call) {
     }
 }
 
+std::u16string Qrm::repeated(std::u16string_view message) {
+    // Two to four times, as a station calling CQ keeps calling.
+    const std::uint32_t times = 2 + random_.below(3);
+    std::u16string text(message);
+    for (std::uint32_t i = 1; i < times; ++i) text += u" " + std::u16string(message);
+    return text;
+}
+
 void Qrm::add_to(float* antenna, std::size_t n, const BandConditions& c) {
     if (!station_) {
         if (!c.qrm) return;
         until_next_ -= static_cast<long>(n);
         if (until_next_ > 0) return;
         StationVoice v;
-        const double side = random_.below(2) ? 1 : -1;
-        v.pitch_offset_hz = side * random_.between(150, 450);
+        // Around the operator's frequency, where a narrow filter does not always
+        // keep it out.
+        v.pitch_offset_hz = offset_at(random_.uniform(), 0);
         v.wpm = static_cast<int>(30 + random_.below(21));
         v.level_db = random_.between(-12, 12);
-        station_ = std::make_unique<BandStation>(v, message(random_, c.my_call), c.qsb,
-                                                 BandRandom(random_.next()));
+        station_ = std::make_unique<BandStation>(v, repeated(message(random_, c.my_call)),
+                                                 c.qsb, BandRandom(random_.next()));
     }
     if (station_->add_to(antenna, n, c.pitch_hz)) {
         station_.reset();

@@ -1,7 +1,8 @@
 #pragma once
-// Interference (QRM): now and then another station starts sending a few hundred hertz
-// off, fast (30 to 50 wpm), loud or weak. It calls CQ, asks "QRL?" or sends the
-// operator's call and "QSY", then goes away; a while later another one comes.
+// Interference (QRM): now and then another station starts sending around the
+// operator's frequency (within 300 Hz, most often within 150), fast (30 to 50 wpm),
+// loud or weak. It calls CQ, asks "QRL?" or sends the operator's call and "QSY", two
+// to four times over, then goes away; a while later another one comes.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ class Qrm {
     static std::u16string message(BandRandom& random, std::u16string_view my_call);
 
   private:
+    // The message two to four times over.
+    std::u16string repeated(std::u16string_view message);
+
     BandRandom random_;
     long until_next_;
     std::unique_ptr<BandStation> station_;

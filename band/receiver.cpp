@@ -35,13 +35,14 @@ void Receiver::tune(int pitch_hz, int rit_hz, int bandwidth_hz) {
 }
 
 void Receiver::process(const float* antenna, const std::complex<float>* baseband, float* out,
-                       std::size_t n) {
+                       std::size_t n, float* envelope) {
     for (std::size_t i = 0; i < n; ++i) {
         std::complex<double> x = static_cast<double>(antenna[i]) * down_;
         if (baseband) x += std::complex<double>(baseband[i]);
         for (Biquad& s : lowpass_) x = s.run(x);
         // Twice the real part: a real tone of amplitude A comes out at amplitude A.
         out[i] = static_cast<float>(2 * makeup_ * (x * up_).real());
+        if (envelope) envelope[i] = static_cast<float>(2 * makeup_ * std::abs(x));
         down_ *= down_step_;
         up_ *= up_step_;
     }
@@ -50,17 +51,37 @@ void Receiver::process(const float* antenna, const std::complex<float>* baseband
     up_ /= std::abs(up_);
 }
 
-Agc::Agc() : release_(std::exp(-1.0 / (0.3 * Receiver::sample_rate))) {}
+Agc::Agc()
+    : hang_samples_(std::lround(hang_seconds * Receiver::sample_rate)),
+      recovery_step_(std::pow(10.0, recovery_db_per_second / 20 / Receiver::sample_rate)) {
+    needed_.fill(1.0);
+}
 
-void Agc::process(float* x, std::size_t n) {
+void Agc::process(float* x, const float* envelope, std::size_t n) {
+    // Three moving averages in a row span 3 x (16 - 1) = 45 samples, no more than the
+    // look-ahead: every gain that goes into the average for an output sample is at or
+    // below what that sample needs, so no output sample exceeds the threshold.
+    static_assert(3 * (Box::length - 1) <= look_ahead);
     for (std::size_t i = 0; i < n; ++i) {
         const float in = x[i];
-        // The envelope sees the sample now, the output is the one 2 ms ago: the gain is
-        // down before a peak reaches the output, and since the envelope only decays
-        // by its release in between, no output sample exceeds the threshold by more
-        // than that (well under 1%).
-        envelope_ = std::max(static_cast<double>(std::fabs(in)), envelope_ * release_);
-        const double gain = envelope_ > threshold_ ? threshold_ / envelope_ : 1.0;
+        const double size = envelope ? envelope[i] : std::fabs(in);
+        needed_[needed_at_] = size > threshold_ ? threshold_ / size : 1.0;
+        needed_at_ = (needed_at_ + 1) % needed_.size();
+        // The least gain any sample still to come out within the look-ahead needs.
+        double least = 1.0;
+        for (double g : needed_) least = std::min(least, g);
+        if (least <= level_ * 1.06) {
+            // Down at once to what is needed (the averages below round it), and held
+            // as long as the signal is there.
+            level_ = std::min(level_, least);
+            hang_left_ = hang_samples_;
+        } else if (hang_left_ > 0) {
+            --hang_left_;
+        } else {
+            level_ = std::min(least, level_ * recovery_step_);
+        }
+        double gain = level_;
+        for (Box& b : smooth_) gain = b.run(gain);
         x[i] = static_cast<float>(delay_[at_] * gain);
         delay_[at_] = in;
         at_ = (at_ + 1) % look_ahead;

@@ -26,9 +26,10 @@ class Receiver {
 
     // antenna: the stations as audio tones at their own pitch (real). baseband: what is
     // added at the listening frequency itself (noise, static), complex, or null.
-    // out: the receiver's audio, before the AGC.
+    // out: the receiver's audio, before the AGC. envelope, when given, gets the audio's
+    // amplitude sample by sample (smooth: no ripple at the tones' own frequencies).
     void process(const float* antenna, const std::complex<float>* baseband, float* out,
-                 std::size_t n);
+                 std::size_t n, float* envelope = nullptr);
 
   private:
     struct Biquad {
@@ -47,23 +48,54 @@ class Receiver {
     double makeup_ = 1;
 };
 
-// Automatic gain control after the filter. The gain is 1 while the audio stays below
-// the threshold and brings any louder audio down to it; it falls at once, looking
-// 2 ms ahead so that the output never overshoots, and recovers over about 300 ms, so
-// that a loud signal pumps the noise down between its elements.
+// Automatic gain control after the filter, as a receiver's fast AGC with a hang. The
+// gain is 1 while the audio stays below the threshold and brings any louder audio
+// down to it. It looks look_ahead samples ahead, so that it is down before a peak
+// reaches the output, and it goes down smoothly: the steepest gain the look-ahead
+// allows, smoothed over 6 ms, so that the attack adds no clicks to the signal (its
+// splatter stays more than 60 dB below the station). After the signal has gone it
+// holds for 100 ms, so that the noise is not pumped up between one element and the
+// next, then recovers at 400 dB a second (20 dB in 50 ms): a weak station after a
+// loud one is heard within a few tens of milliseconds of the hang.
 class Agc {
   public:
-    static constexpr std::size_t look_ahead = 16;
+    static constexpr std::size_t look_ahead = 48;
+    static constexpr double hang_seconds = 0.1;
+    static constexpr double recovery_db_per_second = 400;
     Agc();
     void set_threshold(double t) { threshold_ = t; }
     double threshold() const { return threshold_; }
-    // In place; the output is the input delayed by look_ahead samples.
-    void process(float* x, std::size_t n);
+    // In place; the output is the input delayed by look_ahead samples. envelope: the
+    // audio's amplitude as the receiver gives it, or null to go by the samples' own
+    // size (which ripples with the tone, so the gain follows less smoothly).
+    void process(float* x, const float* envelope, std::size_t n);
+    void process(float* x, std::size_t n) { process(x, nullptr, n); }
 
   private:
+    // A moving average over `length` samples, one of three in a row that round the
+    // gain's corners.
+    struct Box {
+        static constexpr std::size_t length = 16;
+        std::array<double, length> ring;
+        double sum = length;
+        std::size_t at = 0;
+        Box() { ring.fill(1.0); }
+        double run(double v) {
+            sum += v - ring[at];
+            ring[at] = v;
+            at = (at + 1) % length;
+            return sum / length;
+        }
+    };
+
     double threshold_ = 0.5;
-    double release_;
-    double envelope_ = 0;
+    // The gain each of the last look_ahead + 1 input samples needs, oldest overwritten.
+    std::array<double, look_ahead + 1> needed_;
     std::array<float, look_ahead> delay_{};
-    std::size_t at_ = 0;
+    std::size_t at_ = 0, needed_at_ = 0;
+    double level_ = 1;
+    long hang_left_ = 0;
+    const long hang_samples_;
+    const double recovery_step_;
+    std::array<Box, 3> smooth_;
 };

@@ -16,10 +16,15 @@ QuietKeyerPorts quiet;
 
 BandStation::BandStation(const StationVoice& voice, std::u16string_view text, Qsb qsb,
                          BandRandom random)
+    : BandStation(voice, text,
+                  std::make_shared<Fading>(random, voice.qsb ? qsb : Qsb::off, voice.flutter_hz)) {}
+
+BandStation::BandStation(const StationVoice& voice, std::u16string_view text,
+                         std::shared_ptr<Fading> fading)
     : voice_(voice),
       text_(upper_ascii(text)),
       level_(std::pow(10.0, voice.level_db / 20) / 32767.0),
-      fading_(random, voice.qsb ? qsb : Qsb::off, voice.flutter_hz),
+      fading_(fading ? std::move(fading) : std::make_shared<Fading>()),
       keyer_(std::make_unique<Keyer>(quiet, quiet, quiet, quiet)),
       buffer_(Keyer::buffer_samples) {
     keyer_->dot_samples = Keyer::dot_samples_at(voice.wpm);
@@ -43,7 +48,7 @@ bool BandStation::add_to(float* antenna, std::size_t n, int pitch_hz) {
                 keyer_->render_char(buffer_.data(), buffer_.size(), text_[next_char_++]) / 2);
             at_ = 0;
         }
-        antenna[i] += static_cast<float>(buffer_[at_++] * level_ * fading_.next());
+        antenna[i] += static_cast<float>(buffer_[at_++] * level_ * fading_->next());
     }
     return done_;
 }

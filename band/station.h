@@ -26,12 +26,21 @@ struct StationVoice {
     bool qsb = true;
     // Flutter rate in Hz (3..30), 0 for none.
     double flutter_hz = 0;
+    // It flutters, at a rate of its own, whenever the band's flutter is on (the one
+    // who draws the station has decided it is one of the share that flutters).
+    bool flutters_with_band = false;
+    // Texts sent with the same key (not 0) are one station's: its fading (and its
+    // flutter) runs on from one text to the next, as the band keeps it for the key.
+    std::uint64_t fading_key = 0;
 };
 
 class BandStation {
   public:
     // The text is upper-cased; characters the Morse table lacks are silent.
     BandStation(const StationVoice& voice, std::u16string_view text, Qsb qsb, BandRandom random);
+    // With a fading it shares with the station's other texts, one after another.
+    BandStation(const StationVoice& voice, std::u16string_view text,
+                std::shared_ptr<Fading> fading);
     ~BandStation();
     BandStation(const BandStation&) = delete;
     BandStation& operator=(const BandStation&) = delete;
@@ -46,7 +55,7 @@ class BandStation {
     std::u16string text_;
     std::size_t next_char_ = 0;
     double level_;
-    Fading fading_;
+    std::shared_ptr<Fading> fading_;
     std::unique_ptr<Keyer> keyer_;
     std::vector<std::int16_t> buffer_;
     std::size_t at_ = 0, length_ = 0;

@@ -8,6 +8,8 @@ StationVoice band_voice(const CallerVoice& voice) {
     v.wpm = voice.wpm;
     v.level_db = voice.level_db;
     v.qsb = voice.fading;
+    v.flutters_with_band = voice.flutters;
+    v.fading_key = voice.fading_key;
     return v;
 }
 

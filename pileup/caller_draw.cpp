@@ -2,13 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "band/pitch_spread.h"
 
-bool far_enough(double pitch, const std::vector<double>& taken) {
-    for (double p : taken)
-        if (std::fabs(p - pitch) < kCallerMinSpacingHz) return false;
-    return true;
-}
+namespace {
 
 // One digit of the serial changed: the kind of slip a tired operator makes.
 Text slipped_serial(RandomSource& random, const Text& serial) {
@@ -46,21 +42,15 @@ std::vector<LidMistake> possible_mistakes(int contest_type) {
     return out;
 }
 
-double draw_caller_offset(RandomSource& random, const std::vector<double>& taken) {
-    const std::uint32_t width = 2 * kCallerPitchSpreadHz + 1;
-    for (int attempt = 0; attempt < 24; ++attempt) {
-        const double offset =
-            -kCallerPitchSpreadHz + static_cast<double>(random.random_below(width));
-        if (far_enough(offset, taken)) return offset;
-    }
-    // A crowded or unlucky band: the first free slot from the low edge up.
-    for (int offset = -kCallerPitchSpreadHz; offset <= kCallerPitchSpreadHz; ++offset)
-        if (far_enough(offset, taken)) return offset;
-    return 0;
+double draw_caller_offset(RandomSource& random) {
+    const double u = (static_cast<double>(random.random_below(kCallerOffsetSteps)) + 0.5) /
+                     static_cast<double>(kCallerOffsetSteps);
+    return std::clamp(offset_at(u, kZeroBeatShare), -double{kCallerPitchSpreadHz},
+                      double{kCallerPitchSpreadHz});
 }
 
 PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
-                         const CallDrawer& draw_call, const std::vector<double>& taken_offsets,
+                         const CallDrawer& draw_call, const std::vector<double>&,
                          Text& previous_county, int id) {
     PileupCaller c;
     c.id = id;
@@ -68,12 +58,16 @@ PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
         c.call = draw_call(random, ctx.pool_choice, ctx.contest_type, ctx.my_call);
         if (!ctx.call_taken || !ctx.call_taken(c.call)) break;
     }
-    c.voice.pitch_offset_hz = draw_caller_offset(random, taken_offsets);
+    c.voice.pitch_offset_hz = draw_caller_offset(random);
     c.voice.wpm = std::max(5, ctx.wpm - 3 + static_cast<int>(random.random_below(9)));
     const std::uint32_t spread_tenths =
         static_cast<std::uint32_t>(std::lround(std::clamp(ctx.level_spread_db, 0.0, 40.0) * 10));
     c.voice.level_db = -static_cast<double>(random.random_below(spread_tenths + 1)) / 10.0;
-    c.voice.fading = random.random_below(10) < 4;
+    // Every caller fades as the band's QSB setting says, its fading running on from
+    // one call to the next; a share of them flutter when the band's flutter is on.
+    c.voice.fading = true;
+    c.voice.flutters = random.random_below(20) < kCallerFlutterTwentieths;
+    c.voice.fading_key = static_cast<std::uint64_t>(id) + 1;
     c.sends_twice = random.random_below(3) == 0;
     c.max_tries = 3 + static_cast<int>(random.random_below(3));
     if (static_cast<int>(random.random_below(100)) < ctx.lid_percent) {

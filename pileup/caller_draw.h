@@ -1,7 +1,8 @@
 #pragma once
 // Drawing a new caller for the pile-up: its call from the operator's pool, a pitch
-// apart from every other caller's, its own speed and loudness, and its exchange drawn
-// as the one-station simulator draws a tuned station's.
+// around the operator's (some right on it), its own speed and loudness, and its
+// exchange drawn as the one-station simulator draws a tuned station's.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -10,10 +11,12 @@
 #include "keyer/random_source.h"
 #include "pileup/pileup_caller.h"
 
-// Callers sit within this many hertz of the operator's pitch, never closer together
-// than kCallerMinSpacingHz.
+// Callers sit within this many hertz of the operator's pitch.
 inline constexpr int kCallerPitchSpreadHz = 300;
-inline constexpr int kCallerMinSpacingHz = 30;
+// Draws out of this many for one offset.
+inline constexpr std::uint32_t kCallerOffsetSteps = 1u << 16;
+// Out of 20 callers, this many flutter when the band's flutter is on.
+inline constexpr std::uint32_t kCallerFlutterTwentieths = 5;
 
 struct CallerDrawContext {
     const SimulatorState* tables = nullptr;  // county tables
@@ -32,12 +35,14 @@ struct CallerDrawContext {
 // a report only where one is sent.
 std::vector<LidMistake> possible_mistakes(int contest_type);
 
-// An offset from the operator's pitch within the spread, kCallerMinSpacingHz from
-// every offset in taken.
-double draw_caller_offset(RandomSource& random, const std::vector<double>& taken);
+// An offset from the operator's pitch, from one draw: a bell around it within the
+// spread, a share of the callers zero-beat (see band/pitch_spread.h). Callers pay no
+// heed to each other's pitch, as on the air.
+double draw_caller_offset(RandomSource& random);
 
 // A new caller. previous_county carries over a county pick that draws no entry, as
-// in tuning.
+// in tuning. The offsets of the callers on the air now do not move its pitch: on the
+// air nobody keeps clear of the others (two on one frequency is the usual case).
 PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
                          const CallDrawer& draw_call, const std::vector<double>& taken_offsets,
                          Text& previous_county, int id);

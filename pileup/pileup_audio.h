@@ -1,6 +1,8 @@
 #pragma once
 // What the pile-up asks of the sound: each caller sends in its own voice, and the
 // operator's own sending is heard as sidetone. The band implements it; tests record.
+#include <cstdint>
+
 #include "keyer/text.h"
 
 // How one caller sounds: where it is beside the operator's frequency (heard as a
@@ -10,6 +12,11 @@ struct CallerVoice {
     int wpm = 25;
     double level_db = 0;  // 0 the loudest; weaker callers are below
     bool fading = false;
+    // It flutters when the band's flutter is on.
+    bool flutters = false;
+    // Sends with the same key (not 0) are one station's: its fading runs on from one
+    // to the next, so that its level drifts between its calls instead of jumping.
+    std::uint64_t fading_key = 0;
 };
 
 class PileupAudio {

@@ -1,9 +1,11 @@
-// New callers: pitches apart within the spread, their own speed and loudness, and
-// careless operators at the share the operator set, each with one mistake.
+// New callers: pitches around the operator's within the spread (some zero-beat), their
+// own speed and loudness, fading, and careless operators at the share the operator
+// set, each with one mistake.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "contest/draw_station_call.h"
 #include "pileup/caller_draw.h"
@@ -38,7 +40,7 @@ CallerDrawContext context(int type, int lid_percent) {
     return ctx;
 }
 
-TEST(CallerDraw, EightCallersSitApartWithinTheSpread) {
+TEST(CallerDraw, EightCallersSitWithinTheSpread) {
     SeededRandom random(7);
     const CallerDrawContext ctx = context(kRstSerial, 0);
     for (int pile = 0; pile < 200; ++pile) {
@@ -48,7 +50,6 @@ TEST(CallerDraw, EightCallersSitApartWithinTheSpread) {
             const PileupCaller c = draw_caller(random, ctx, draw_station_call, pitches, county, i);
             EXPECT_GE(c.voice.pitch_offset_hz, -300);
             EXPECT_LE(c.voice.pitch_offset_hz, 300);
-            for (double p : pitches) EXPECT_GE(std::fabs(p - c.voice.pitch_offset_hz), 30) << pile;
             EXPECT_GE(c.voice.wpm, 25);
             EXPECT_LE(c.voice.wpm, 33);
             EXPECT_LE(c.voice.level_db, 0);
@@ -60,32 +61,72 @@ TEST(CallerDraw, EightCallersSitApartWithinTheSpread) {
     }
 }
 
-TEST(CallerDraw, ACrowdedBandStillFindsAFreeSlot) {
-    // Draws that always land on the same pitch: the free slots are taken from the edge.
-    FakeRandom zeros;
-    std::vector<double> taken;
-    for (int i = 0; i < 12; ++i) {
-        const double p = draw_caller_offset(zeros, taken);
-        for (double q : taken) EXPECT_GE(std::fabs(p - q), 30);
-        taken.push_back(p);
+// Callers gather around the operator's pitch: a third of them within 10 Hz of it
+// (most of those zero-beat), most within 150 Hz, none beyond 300, as many below as
+// above. Two callers within a few hertz of each other happen in about half of the
+// four-caller pile-ups.
+TEST(CallerDraw, CallersGatherAroundThePitchAndSomeSitOnTopOfEachOther) {
+    SeededRandom random(21);
+    const int piles = 5000;
+    int within_10 = 0, within_150 = 0, below = 0, close_pair = 0;
+    for (int pile = 0; pile < piles; ++pile) {
+        std::vector<double> offsets;
+        for (int i = 0; i < 4; ++i) {
+            const double o = draw_caller_offset(random);
+            ASSERT_LE(std::fabs(o), 300);
+            within_10 += std::fabs(o) <= 10;
+            within_150 += std::fabs(o) <= 150;
+            below += o < 0;
+            offsets.push_back(o);
+        }
+        bool pair = false;
+        for (std::size_t a = 0; a < offsets.size(); ++a)
+            for (std::size_t b = a + 1; b < offsets.size(); ++b)
+                pair = pair || std::fabs(offsets[a] - offsets[b]) <= 10;
+        close_pair += pair;
     }
-    EXPECT_EQ(taken.front(), -300);
-    EXPECT_EQ(taken[1], -270);
+    const double n = 4.0 * piles;
+    EXPECT_NEAR(within_10 / n, 1.0 / 3, 0.05);
+    EXPECT_GT(within_150 / n, 0.75);
+    EXPECT_LT(within_150 / n, 0.9);
+    EXPECT_NEAR(below / n, 0.5, 0.02);
+    EXPECT_NEAR(close_pair / double(piles), 0.5, 0.1);
 }
 
-TEST(CallerDraw, SomeFadeAndSomeSendTheirCallTwice) {
+TEST(CallerDraw, TheFirstAndLastDrawsReachTheEdgesAndTheMiddleIsThePitch) {
+    struct Case {
+        std::uint32_t draw;
+        double lo, hi;
+    };
+    for (Case c : {Case{0, -300, -280}, Case{kCallerOffsetSteps - 1, 280, 300},
+                   Case{kCallerOffsetSteps / 2, -0.5, 0.5}}) {
+        FakeRandom scripted{c.draw};
+        const double o = draw_caller_offset(scripted);
+        EXPECT_GE(o, c.lo) << c.draw;
+        EXPECT_LE(o, c.hi) << c.draw;
+    }
+}
+
+TEST(CallerDraw, EveryCallerFadesAQuarterFlutterAndSomeSendTheirCallTwice) {
     SeededRandom random(3);
     const CallerDrawContext ctx = context(kRstSerial, 0);
-    int fading = 0, twice = 0;
+    int fading = 0, flutters = 0, twice = 0;
+    std::set<std::uint64_t> keys;
     const int n = 3000;
     Text county;
     for (int i = 0; i < n; ++i) {
         const PileupCaller c = draw_caller(random, ctx, draw_station_call, {}, county, i);
         fading += c.voice.fading;
+        flutters += c.voice.flutters;
         twice += c.sends_twice;
+        // Each caller's fading runs on from one of its calls to the next, its own.
+        EXPECT_NE(c.voice.fading_key, 0u);
+        keys.insert(c.voice.fading_key);
         EXPECT_EQ(c.calling_text(), c.sends_twice ? c.call + u" " + c.call : c.call);
     }
-    EXPECT_NEAR(fading / double(n), 0.4, 0.04);
+    EXPECT_EQ(fading, n);
+    EXPECT_EQ(keys.size(), std::size_t(n));
+    EXPECT_NEAR(flutters / double(n), 0.25, 0.03);
     EXPECT_NEAR(twice / double(n), 1.0 / 3, 0.04);
 }
 

@@ -55,14 +55,11 @@ TEST(PileupEngine, CallersAnswerTheCqAtTheirOwnPitchesSoonAfterItEnds) {
         EXPECT_GE(calls.size(), 4u);
         EXPECT_LE(calls.size(), 6u);
         EXPECT_EQ(calls.size(), rig.engine->callers().size());
-        std::vector<double> pitches;
         for (const AudioEvent& e : calls) {
             // Started by the poll after it was due: within one poll step of the window.
             EXPECT_GE(e.at, cq_end + 0.1 - 1e-6) << seed;
             EXPECT_LE(e.at, cq_end + 0.6 + 0.021) << seed;
             EXPECT_LE(std::fabs(e.voice.pitch_offset_hz), 300);
-            for (double p : pitches) EXPECT_GE(std::fabs(p - e.voice.pitch_offset_hz), 30);
-            pitches.push_back(e.voice.pitch_offset_hz);
         }
         EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kPicking);
     }

@@ -45,16 +45,51 @@ TEST(PileupSample, CallersAnswerTheCqAtPitchesOfTheirOwn) {
     const auto cq_from = std::size_t(0.5 * 8000), cq_to = std::size_t((cq_end - 0.5) * 8000);
     EXPECT_GT(power_at(s, cq_from, cq_to, 700), 100 * power_at(s, cq_from, cq_to, 550));
     // After it, the pitches within 300 Hz of the operator's that stand out: there is
-    // one where each caller is.
+    // one where each caller is. Callers within a few hertz of each other (zero-beat
+    // callers, as on the air) are heard as one pitch between them.
     const auto from = std::size_t((cq_end + 0.1) * 8000), to = from + 2 * 8000;
     const std::vector<double> peaks = pitch_test::peaks(s, from, to, 400, 1000, 700);
-    // (The filter's slope near its edges pulls a peak a few hertz inwards.)
-    for (double offset : offsets) {
-        bool found = false;
-        for (double peak : peaks) found = found || std::fabs(peak - offset) <= 10;
-        EXPECT_TRUE(found) << offset;
+    std::vector<double> heard_as_one(offsets);
+    std::sort(heard_as_one.begin(), heard_as_one.end());
+    std::vector<std::vector<double>> pitches;
+    for (double offset : heard_as_one) {
+        if (pitches.empty() || offset - pitches.back().back() > 15) pitches.emplace_back();
+        pitches.back().push_back(offset);
     }
-    EXPECT_GE(peaks.size(), offsets.size());
+    // (The filter's slope near its edges pulls a peak a few hertz inwards.)
+    for (const std::vector<double>& together : pitches) {
+        bool found = false;
+        for (double peak : peaks)
+            found = found || (peak >= together.front() - 10 && peak <= together.back() + 10);
+        EXPECT_TRUE(found) << together.front() << " to " << together.back();
+    }
+    EXPECT_GE(peaks.size(), pitches.size());
+}
+
+// The band's fading reaches the pile-up: with QSB every caller fades, and the
+// flutter setting makes its share (a quarter) of them flutter, so a pile-up sounds
+// different with it unless none of its callers happens to be one of those. The CQ,
+// the operator's own, is the same either way.
+TEST(PileupSample, TheCallersFadeAndFlutterAsTheBandSays) {
+    const double cq_end = morse_seconds(u"CQ TEST QX0DAH QX0DAH", 30);
+    const auto callers_from = static_cast<std::ptrdiff_t>(cq_end * 8000);
+    const auto differs = [&](const std::vector<std::int16_t>& a,
+                             const std::vector<std::int16_t>& b) {
+        EXPECT_TRUE(std::equal(a.begin(), a.begin() + callers_from, b.begin()));
+        return !std::equal(a.begin() + callers_from, a.end(), b.begin() + callers_from);
+    };
+    int fading_differs = 0, flutter_differs = 0;
+    const int seeds = 6;
+    for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
+        PileupSampleOptions plain = quiet_band(6, seed), fading = plain, fluttering = plain;
+        fading.conditions.qsb = Qsb::fast;
+        fluttering.conditions.flutter = true;
+        const auto a = render_pileup_sample(plain);
+        fading_differs += differs(a, render_pileup_sample(fading));
+        flutter_differs += differs(a, render_pileup_sample(fluttering));
+    }
+    EXPECT_EQ(fading_differs, seeds);
+    EXPECT_GE(flutter_differs, seeds - 2);
 }
 
 // The CQ is keyed at the speed asked for, over the whole range the command takes:
