@@ -100,7 +100,9 @@ CopyScore DrillSession::koch_copy(std::u16string_view typed) {
 void DrillSession::start_instant(std::u16string_view characters, int count,
                                  const DrillSound& sound) {
     begin(DrillKind::kInstant, sound);
-    // One character at a time: its own speed, no stretched gaps.
+    // One character at a time: its own speed, no stretched gaps. A replay keeps the
+    // drill's gaps (below).
+    replay_sound_ = sound;
     sound_.stretch = StretchKind::kNone;
     instant_set_ = Text(characters.empty() ? koch_order : characters);
     instant_ = std::make_unique<InstantDrill>(random_, weights_, instant_set_, sound.wpm);
@@ -141,7 +143,9 @@ void DrillSession::instant_key(char16_t typed) {
     const char16_t sent = instant_->current();
     view_.show_status(u"It was " + Text(1, sent) + u".");
     view_.show_character(sent);
-    keying_.play(Text(1, sent), sound_, [this] { next_instant(); });
+    // Played with the drill's own gaps and followed by a word's pause, so that the
+    // next character is not heard run together with it as one unknown character.
+    keying_.play(Text(1, sent) + u' ', replay_sound_, [this] { next_instant(); });
 }
 
 // Call-sign copying.

@@ -90,6 +90,8 @@ class DrillSession {
     Text koch_text_;
 
     std::unique_ptr<InstantDrill> instant_;
+    // The sound a missed character is played again with: the drill's stretched gaps.
+    DrillSound replay_sound_;
     int instant_left_ = 0;
     Text instant_set_;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "drills/copy_check.h"
 #include "drills/weighted_draw.h"
-#include "history/confusion.h"
 
 int clamp_koch_lesson(int lesson) {
     return std::clamp(lesson, first_koch_lesson, last_koch_lesson);
@@ -38,13 +38,7 @@ Text without_blanks(std::u16string_view text) {
 }
 
 CopyScore score_copy(std::u16string_view typed, std::u16string_view sent) {
-    CopyScore score;
-    for (const CharMiss& p : aligned_copy(without_blanks(typed), without_blanks(sent))) {
-        if (p.sent != 0) ++score.sent;
-        if (p.sent == 0) ++score.extra;
-        if (p.sent != 0 && p.sent == p.typed) ++score.right;
-    }
-    return score;
+    return check_copy(typed, sent).score();
 }
 
 int CopyScore::percent() const {

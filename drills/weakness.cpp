@@ -1,6 +1,8 @@
 #include "drills/weakness.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "history/confusion.h"
 #include "keyer/morse_table.h"
@@ -29,10 +31,19 @@ void WeaknessModel::copied(char16_t sent, char16_t typed) {
     if (counts(s)) {
         Stat& stat = stats_[s];
         ++stat.copies;
-        if (s != t) ++stat.misses;
+        if (s != t) {
+            ++stat.misses;
+            if (t == 0)
+                ++stat.left_out;
+            else
+                ++stat.taken_for[t];
+        }
         move(s, s == t ? 0.0 : 1.0, kRate);
     }
-    if (s != t && counts(t)) move(t, 1.0, kRate / 2);
+    if (s != t && counts(t)) {
+        move(t, 1.0, kRate / 2);
+        if (counts(s)) ++stats_[t].typed_for[s];
+    }
 }
 
 void WeaknessModel::timed_answer(char16_t sent, double seconds, bool right) {
@@ -41,7 +52,10 @@ void WeaknessModel::timed_answer(char16_t sent, double seconds, bool right) {
     Stat& stat = stats_[s];
     stat.timed_seconds += seconds;
     ++stat.timed;
-    if (right && seconds > kSlowAnswerSeconds) move(s, kSlowAmount, kRate);
+    if (right && seconds > kSlowAnswerSeconds) {
+        ++stat.slow;
+        move(s, kSlowAmount, kRate);
+    }
 }
 
 void WeaknessModel::copied_text(std::u16string_view sent, std::u16string_view typed) {
@@ -69,14 +83,69 @@ void WeaknessModel::learn(const DrillAnswer& answer) {
     timed_answer(answer.sent[0], answer.seconds, upper(typed) == upper(answer.sent[0]));
 }
 
+namespace {
+
+CharCounts most_first(const std::map<char16_t, int>& counts) {
+    CharCounts out(counts.begin(), counts.end());
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return out;
+}
+
+}  // namespace
+
+double trouble_rate_bound(double trouble, double trials) {
+    if (!(trials > 0)) return 0;
+    constexpr double z = 1.96;
+    const double p = std::clamp(trouble / trials, 0.0, 1.0);
+    const double z2n = z * z / trials;
+    const double centre = p + z2n / 2;
+    const double spread = z * std::sqrt(p * (1 - p) / trials + z2n / (4 * trials));
+    return std::max(0.0, (centre - spread) / (1 + z2n));
+}
+
+Text weakness_reasons(const CharWeakness& w) {
+    Text out;
+    const auto add = [&out](std::u16string_view what, int times) {
+        if (times <= 0) return;
+        if (!out.empty()) out += u", ";
+        out += what;
+        out += u" \u00d7";
+        for (char c : std::to_string(times)) out += static_cast<char16_t>(c);
+    };
+    // The two most frequent of each kind: the list is a pointer, not a full account.
+    constexpr std::size_t kShown = 2;
+    for (std::size_t i = 0; i < w.taken_for.size() && i < kShown; ++i)
+        add(u"taken for " + Text(1, w.taken_for[i].first), w.taken_for[i].second);
+    add(u"left out", w.left_out);
+    for (std::size_t i = 0; i < w.typed_for.size() && i < kShown; ++i)
+        add(u"typed for " + Text(1, w.typed_for[i].first), w.typed_for[i].second);
+    add(u"slow", w.slow);
+    return out;
+}
+
 std::vector<CharWeakness> WeaknessModel::weakest(std::size_t n) const {
     std::vector<CharWeakness> out;
     for (const auto& [ch, s] : stats_) {
         if (s.copies == 0) continue;
-        out.push_back(
-            {ch, s.weight, s.copies, s.misses, s.timed > 0 ? s.timed_seconds / s.timed : -1.0});
+        CharWeakness w;
+        w.ch = ch;
+        w.weight = s.weight;
+        w.copies = s.copies;
+        w.misses = s.misses;
+        w.seconds = s.timed > 0 ? s.timed_seconds / s.timed : -1.0;
+        w.left_out = s.left_out;
+        w.taken_for = most_first(s.taken_for);
+        w.typed_for = most_first(s.typed_for);
+        w.slow = s.slow;
+        int typed_for = 0;
+        for (const auto& [other, times] : s.typed_for) typed_for += times;
+        w.trouble_bound = trouble_rate_bound(s.misses + typed_for + 0.5 * s.slow,
+                                             s.copies + typed_for);
+        out.push_back(std::move(w));
     }
     std::stable_sort(out.begin(), out.end(), [](const CharWeakness& a, const CharWeakness& b) {
+        if (a.trouble_bound != b.trouble_bound) return a.trouble_bound > b.trouble_bound;
         if (a.weight != b.weight) return a.weight > b.weight;
         return a.miss_rate() > b.miss_rate();
     });

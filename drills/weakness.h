@@ -10,10 +10,14 @@
 #include <cstddef>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "drills/drill_records.h"
 #include "history/history_records.h"
+
+// A character and the count of times something happened with it, most first.
+using CharCounts = std::vector<std::pair<char16_t, int>>;
 
 struct CharWeakness {
     char16_t ch = 0;
@@ -22,7 +26,25 @@ struct CharWeakness {
     int misses = 0;       // of them missed
     double seconds = -1;  // mean instant answer time, -1 when never timed
     double miss_rate() const { return copies > 0 ? static_cast<double>(misses) / copies : 0; }
+
+    // Why it is weak. The misses are left_out plus those in taken_for.
+    int left_out = 0;
+    CharCounts taken_for;  // typed in its place
+    CharCounts typed_for;  // it was typed in place of these
+    int slow = 0;          // instant answers right but slow
+    // The rate the list is ranked by: how often it gave trouble, as low as the
+    // evidence allows (see trouble_rate_bound).
+    double trouble_bound = 0;
 };
+
+// A lower bound on a rate from `trouble` events in `trials` (95 % Wilson score
+// interval): a character missed once in one try says less than one missed ten times
+// in a hundred, and one never tried says nothing (0).
+double trouble_rate_bound(double trouble, double trials);
+
+// Why a character is listed, in words: "taken for 5 ×3, left out ×1, typed for H ×2,
+// slow ×1"; empty when it gave no trouble.
+Text weakness_reasons(const CharWeakness& w);
 
 class WeaknessModel {
   public:
@@ -50,7 +72,9 @@ class WeaknessModel {
     void learn(const ContactRecord& contact);
     void learn(const DrillAnswer& answer);
 
-    // The n weakest characters that were ever sent, weakest first.
+    // The n weakest characters that were ever sent, weakest first: ranked by the
+    // trouble bound, where trouble is a miss, being typed for another character, or
+    // (as half) a slow right answer; equal bounds (no trouble yet) by weight.
     std::vector<CharWeakness> weakest(std::size_t n) const;
 
   private:
@@ -60,6 +84,10 @@ class WeaknessModel {
         int misses = 0;
         double timed_seconds = 0;
         int timed = 0;
+        int left_out = 0;
+        int slow = 0;
+        std::map<char16_t, int> taken_for;
+        std::map<char16_t, int> typed_for;
     };
     static bool counts(char16_t ch);
     static char16_t upper(char16_t ch) { return ch >= u'a' && ch <= u'z' ? ch - 32 : ch; }

@@ -163,3 +163,65 @@ TEST(DrillSession, CallRoundOfFiftyWithRepeatAndBestScore) {
     // One play per call and the one repeat.
     EXPECT_EQ(rig.heard().size(), 51u * 6);
 }
+
+namespace {
+
+// The silences between characters in what the device played: zero runs longer than
+// an element's gap (a tone's own zero crossings are a sample or two).
+std::vector<long> gaps_between_characters(const std::vector<std::int16_t>& stream, long dot) {
+    std::vector<long> gaps;
+    long run = 0;
+    bool tone_seen = false;
+    for (std::int16_t s : stream) {
+        if (s != 0) {
+            if (tone_seen && run > dot + dot / 2) gaps.push_back(run);
+            tone_seen = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    return gaps;
+}
+
+}  // namespace
+
+TEST(DrillSession, InstantReplayKeepsTheDrillsGapsAndPausesBeforeTheNext) {
+    const struct {
+        StretchKind stretch;
+        int wpm, effective;
+    } cases[] = {
+        {StretchKind::kFarnsworth, 20, 10},
+        {StretchKind::kWordsworth, 20, 10},
+        {StretchKind::kFarnsworth, 25, 25},  // nothing stretched: the plain word gap
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effective);
+        Rig rig;
+        DrillSound sound;
+        sound.wpm = c.wpm;
+        sound.effective_wpm = c.effective;
+        sound.stretch = c.stretch;
+        rig.session.start_instant(u"K", 2, sound);
+        rig.listen(0.5);
+        rig.session.instant_key(u'R');  // missed: K again, then the second K
+        rig.listen(0.5);
+        rig.session.instant_key(u'K');
+        rig.listen(0);
+        ASSERT_FALSE(rig.session.running());
+        EXPECT_EQ(rig.heard(), u"KKK");  // K, its replay and the next K
+
+        const long dot = Keyer::dot_samples_at(c.wpm);
+        const StretchedSpacing drill = stretched_spacing(c.stretch, c.wpm, c.effective);
+        const std::vector<long> gaps = gaps_between_characters(rig.device.stream(), dot);
+        ASSERT_EQ(gaps.size(), 2u);
+        // The first character is asked alone, at its own spacing (3 dots); the gap
+        // after the replay is the drill's word gap, longer than its character gap.
+        // (A tone's first and last samples may be zero: a little leeway.)
+        const long leeway = dot / 8;
+        EXPECT_NEAR(gaps[0], 3 * dot, leeway);
+        EXPECT_NEAR(gaps[1], drill.word_gap, leeway);
+        EXPECT_GT(gaps[1], drill.char_gap);
+        EXPECT_GE(gaps[1], 7 * dot - leeway);
+    }
+}

@@ -143,3 +143,64 @@ TEST(WeaknessWeights, AHistoryOfFiveForHDrawsHAndFiveFarMoreOftenThanE) {
     EXPECT_GT(seen[u'5'], 3 * seen[u'E']);
     EXPECT_GT(seen[u'E'], 0);  // the floor
 }
+
+TEST(WeaknessRanking, TheBoundGrowsWithEvidenceAndStaysBelowTheRate) {
+    const struct {
+        double trouble, trials;
+    } cases[] = {{1, 1}, {1, 10}, {10, 100}, {5, 10}, {50, 100}, {3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trials);
+        const double bound = trouble_rate_bound(c.trouble, c.trials);
+        EXPECT_GT(bound, 0);
+        EXPECT_LT(bound, c.trouble / c.trials);
+        // The same rate seen ten times as often is surer, so bounded higher.
+        EXPECT_GT(trouble_rate_bound(10 * c.trouble, 10 * c.trials), bound);
+    }
+    // No trouble, or no trials, says nothing.
+    EXPECT_EQ(trouble_rate_bound(0, 1), 0);
+    EXPECT_EQ(trouble_rate_bound(0, 50), 0);
+    EXPECT_EQ(trouble_rate_bound(0, 0), 0);
+}
+
+TEST(WeaknessRanking, RankedByEvidenceWithTheReasonForEach) {
+    std::vector<Step> steps;
+    // F missed once in ten (taken for E); "/" copied right in its one try.
+    for (int i = 0; i < 10; ++i) steps.push_back({u'F', i == 3 ? u'E' : u'F'});
+    steps.push_back({u'/', u'/'});
+    // H taken for 5 twice, left out once, right twice; 5 itself right twice.
+    for (char16_t typed : {u'5', u'5', char16_t{0}, u'H', u'H'}) steps.push_back({u'H', typed});
+    for (int i = 0; i < 2; ++i) steps.push_back({u'5', u'5'});
+    // S always right, twice of four slowly.
+    for (double s : {0.4, 2.5, 0.6, 3.0}) steps.push_back({u'S', u'S', s});
+    const WeaknessModel m = learned(steps);
+
+    const auto weak = m.weakest(10);
+    std::map<char16_t, std::size_t> place;
+    for (std::size_t i = 0; i < weak.size(); ++i) place[weak[i].ch] = i;
+    // E was only ever typed, never sent: not listed.
+    ASSERT_EQ(place.size(), 5u);
+    EXPECT_LT(place[u'F'], place[u'/']);
+    EXPECT_EQ(weak[0].ch, u'H');
+    EXPECT_LT(place[u'5'], place[u'/']);  // typed for H: mixed up with it
+    EXPECT_LT(place[u'S'], place[u'/']);
+    for (std::size_t i = 1; i < weak.size(); ++i)
+        EXPECT_GE(weak[i - 1].trouble_bound, weak[i].trouble_bound);
+
+    const struct {
+        char16_t ch;
+        std::u16string_view why;
+        int misses;
+    } reasons[] = {
+        {u'F', u"taken for E \u00d71", 1},
+        {u'/', u"", 0},
+        {u'H', u"taken for 5 \u00d72, left out \u00d71", 3},
+        {u'5', u"typed for H \u00d72", 0},
+        {u'S', u"slow \u00d72", 0},
+    };
+    for (const auto& r : reasons) {
+        SCOPED_TRACE(static_cast<char>(r.ch));
+        const CharWeakness& w = weak[place[r.ch]];
+        EXPECT_EQ(weakness_reasons(w), r.why);
+        EXPECT_EQ(w.misses, r.misses);
+    }
+}
