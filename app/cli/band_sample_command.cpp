@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "band/band_sample.h"
+#include "cli/contest_sample.h"
+#include "cli/contests_command.h"
 #include "band/band_settings.h"
 #include "pileup/pileup_sample.h"
 #include "soundfile/save_sound_file.h"
@@ -18,6 +20,7 @@ const char* const kUsage =
     "Usage: dashwren --band-sample OUT [--seconds N] [--qsb off|slow|fast] [--flutter]\n"
     "                [--qrn 0..3] [--qrm] [--snr DB] [--bandwidth HZ] [--rit HZ]\n"
     "                [--pitch HZ] [--wpm N] [--seed N] [--callers N [--lids P]]\n"
+    "                [--contest NAME]\n"
     "\n"
     "Renders stations calling CQ in the live band, or with --callers a pile-up answering\n"
     "the operator's CQ, as the operator hears them through the receiver, and saves the\n"
@@ -39,6 +42,8 @@ const char* const kUsageEnd =
     "                  N callers, 1..8, answering at pitches of their own, worked as Demo\n"
     "                  works them\n"
     "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
+    "  --contest NAME  stations of that contest (dashwren --contests lists the names),\n"
+    "                  calling CQ and giving their exchanges\n"
     "Exit status: 0 saved, 1 output unwritable, 2 bad arguments.\n";
 
 struct BadArguments {
@@ -67,6 +72,7 @@ struct Options {
     // A pile-up answering a CQ instead of stations calling CQ.
     std::optional<int> callers;
     std::optional<int> lid_percent;
+    std::optional<std::string> contest;
 };
 
 Options parse(const std::vector<std::string>& args) {
@@ -96,7 +102,8 @@ Options parse(const std::vector<std::string>& args) {
         }
         static const char* const valued[] = {"--seconds",   "--qsb",     "--qrn",   "--snr",
                                              "--bandwidth", "--rit",     "--pitch", "--wpm",
-                                             "--seed",      "--callers", "--lids"};
+                                             "--seed",      "--callers", "--lids",
+                                             "--contest"};
         if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
             throw BadArguments{"unknown option " + name};
         if (!value) {
@@ -127,7 +134,9 @@ Options parse(const std::vector<std::string>& args) {
         if (name == "--seed") c.seed = number<std::uint64_t>(name, v, 0, UINT64_MAX);
         if (name == "--callers") o.callers = number<int>(name, v, 1, BandSettings::max_callers);
         if (name == "--lids") o.lid_percent = number<int>(name, v, 0, 100);
+        if (name == "--contest") o.contest = v;
     }
+    if (o.contest && o.callers) throw BadArguments{"--contest does not go with --callers yet"};
     if (o.lid_percent && !o.callers) throw BadArguments{"--lids needs --callers"};
     if (operands.size() != 1)
         throw BadArguments{"--band-sample needs one OUT file, " + std::to_string(operands.size()) +
@@ -170,8 +179,18 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
         err << "dashwren: " << bad.what << " (see dashwren --band-sample --help)\n";
         return 2;
     }
-    const std::vector<std::int16_t> sound =
-        o.callers ? render_pileup_sample(pileup_options(o)) : render_band_sample(o.sample);
+    std::vector<std::int16_t> sound;
+    if (o.contest) {
+        const ContestLibrary contests = load_contests_for_command_line();
+        const ContestRules* rules = contests.find(*o.contest);
+        if (!rules) {
+            err << "dashwren: no contest named \"" << *o.contest << "\" (see dashwren --contests)\n";
+            return 2;
+        }
+        sound = render_contest_band_sample(o.sample, *rules).sound;
+    } else {
+        sound = o.callers ? render_pileup_sample(pileup_options(o)) : render_band_sample(o.sample);
+    }
     std::size_t at = 0;
     const SaveOutcome saved = save_sound_pieces(
         o.output, *sound_format_for_path(o.output), sound.size(),
