@@ -8,6 +8,7 @@
 
 #include "cli/band_sample_command.h"
 #include "cli/command_line.h"
+#include "cli/contests_command.h"
 #include "cli/self_check.h"
 #include "history/history_move.h"
 #include "program/close_on_signal.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     // sound device.
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (wants_band_sample_command(args)) return run_band_sample_command(args, std::cout, std::cerr);
+    if (wants_contests_command(args)) return run_contests_command(std::cout, std::cerr);
     const CommandChoice choice = choose_command(args);
     if (const int status = run_command_without_window(choice, args, std::cin, std::cout, std::cerr,
                                                       isatty(STDERR_FILENO));

@@ -16,6 +16,8 @@ file(RELATIVE_PATH DASHWREN_DATA_FROM_PROGRAM
      ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/dashwren)
 set_property(SOURCE app/files/app_paths.cpp TARGET_DIRECTORY dw_app_files APPEND PROPERTY COMPILE_DEFINITIONS
              DASHWREN_DATA_FROM_PROGRAM="${DASHWREN_DATA_FROM_PROGRAM}")
+set_property(SOURCE app/cli/contests_command.cpp TARGET_DIRECTORY dw_cli_contests APPEND PROPERTY
+             COMPILE_DEFINITIONS DASHWREN_DATA_FROM_PROGRAM="${DASHWREN_DATA_FROM_PROGRAM}")
 
 install(TARGETS dashwren RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY data/ DESTINATION ${DASHWREN_DATA_DIR})
@@ -70,8 +72,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the history's SQLite driver. The platform plugins (xcb, offscreen) and the other
 # picture formats come with libqt6gui6, which the link names. The install check
 # (tools/check-install.sh) lists the plugins the program loads and fails when one's
-# package is missing here.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite")
+# package is missing here. hamradio-files holds the lists of calls and countries the
+# contest definitions draw their stations from.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite, hamradio-files")
 include(CPack)
 
 # The install as a user meets it: validated metadata, an installed program started

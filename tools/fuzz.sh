@@ -6,17 +6,18 @@
 # further. Fails on the first finding; the input that caused it is kept in
 # build-fuzz/findings/.
 #
-#   tools/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default: 12 s, all five)
+#   tools/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default: 12 s, all six)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-12}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(text_file settings_file wav_file county_list render_char)
+[ ${#targets[@]} -gt 0 ] || targets=(text_file settings_file wav_file county_list render_char
+  contest_definition)
 build="$here/build-fuzz"
 # The most each reader accepts, in bytes (the county list's first byte picks the list).
 declare -A limit=([text_file]=2097152 [settings_file]=2097152 [county_list]=2097153
-  [wav_file]=16777216)
+  [wav_file]=16777216 [contest_definition]=262144)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -11,6 +11,7 @@ run_packages=(
   qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
   libsdl2-dev libsndfile1-dev libsamplerate0-dev
   fonts-dejavu-core
+  libtomlplusplus-dev hamradio-files
 )
 # GoogleTest and Google Benchmark; Xvfb for the window pictures and the install check's
 # X11 plugins; sox and multimon-ng to inspect and decode captured sound; clang and its

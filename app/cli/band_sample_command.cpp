@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "band/band_sample.h"
+#include "cli/contest_sample.h"
+#include "cli/contests_command.h"
 #include "band/band_settings.h"
 #include "cli/option_number.h"
 #include "cli/stop_on_signals.h"
@@ -18,6 +20,7 @@ const char* const kUsage =
     "Usage: dashwren --band-sample OUT [--seconds N] [--qsb off|slow|fast] [--flutter]\n"
     "                [--qrn 0..3] [--qrm] [--snr DB] [--bandwidth HZ] [--rit HZ]\n"
     "                [--pitch HZ] [--wpm N] [--seed N] [--callers N [--lids P]]\n"
+    "                [--contest NAME]\n"
     "\n"
     "Renders stations calling CQ in the live band, or with --callers a pile-up answering\n"
     "the operator's CQ, as the operator hears them through the receiver, and saves the\n"
@@ -39,6 +42,8 @@ const char* const kUsageEnd =
     "                  N callers, 1..8, answering at pitches of their own, worked as Demo\n"
     "                  works them\n"
     "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
+    "  --contest NAME  stations of that contest (dashwren --contests lists the names),\n"
+    "                  calling CQ and giving their exchanges\n"
     "Exit status: 0 saved, 1 output unwritable, 2 bad arguments.\n";
 
 // An option's number by the command line's one rule, within [lo, hi].
@@ -53,6 +58,7 @@ struct Options {
     // A pile-up answering a CQ instead of stations calling CQ.
     std::optional<int> callers;
     std::optional<int> lid_percent;
+    std::optional<std::string> contest;
 };
 
 Options parse(const std::vector<std::string>& args) {
@@ -82,7 +88,8 @@ Options parse(const std::vector<std::string>& args) {
         }
         static const char* const valued[] = {"--seconds",   "--qsb",     "--qrn",   "--snr",
                                              "--bandwidth", "--rit",     "--pitch", "--wpm",
-                                             "--seed",      "--callers", "--lids"};
+                                             "--seed",      "--callers", "--lids",
+                                             "--contest"};
         if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
             throw BadArguments{"unknown option " + name};
         if (!value) {
@@ -113,7 +120,9 @@ Options parse(const std::vector<std::string>& args) {
         if (name == "--seed") c.seed = number<std::uint64_t>(name, v, 0, UINT64_MAX);
         if (name == "--callers") o.callers = number<int>(name, v, 1, BandSettings::max_callers);
         if (name == "--lids") o.lid_percent = number<int>(name, v, 0, 100);
+        if (name == "--contest") o.contest = v;
     }
+    if (o.contest && o.callers) throw BadArguments{"--contest does not go with --callers yet"};
     if (o.lid_percent && !o.callers) throw BadArguments{"--lids needs --callers"};
     if (operands.size() != 1)
         throw BadArguments{"--band-sample needs one OUT file, " + std::to_string(operands.size()) +
@@ -159,8 +168,19 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
     // From here a signal stops the command: at once while the file is written, and
     // before anything is written when it comes during the rendering.
     const StopOnSignals stop;
-    const std::vector<std::int16_t> sound =
-        o.callers ? render_pileup_sample(pileup_options(o)) : render_band_sample(o.sample);
+    std::vector<std::int16_t> sound;
+    if (o.contest) {
+        const ContestLibrary contests = load_contests_for_command_line();
+        const ContestRules* rules = contests.find(*o.contest);
+        if (!rules) {
+            err << "dashwren: no contest named \"" << *o.contest << "\" (see dashwren --contests)
+";
+            return 2;
+        }
+        sound = render_contest_band_sample(o.sample, *rules).sound;
+    } else {
+        sound = o.callers ? render_pileup_sample(pileup_options(o)) : render_band_sample(o.sample);
+    }
     if (stop.asked()) return StopOnSignals::stopped(err, o.output);
     std::size_t at = 0;
     const SaveOutcome saved = save_sound_pieces(

@@ -30,6 +30,7 @@ const char* const kUsage =
     "       dashwren --band-sample OUT [options]   stations calling CQ in the live band\n"
     "                (dashwren --band-sample --help lists its options; with --callers N\n"
     "                a pile-up answering a CQ)\n"
+    "       dashwren --contests      the contests it knows, NAME and title (for --contest NAME)\n"
     "       dashwren --self-check    checks that it finds its files and can save its settings\n"
     "       dashwren --help          this text\n"
     "       dashwren --version       the version\n"
