@@ -70,6 +70,9 @@ SendingPage::SendingPage(KeyParts& key, SendingSetup setup, QWidget* parent)
     timing_->setVerticalHeaderLabels(rows);
     timing_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     timing_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    timing_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    timing_->setMinimumHeight(timing_->horizontalHeader()->sizeHint().height() +
+                              5 * timing_->verticalHeader()->defaultSectionSize() + 4);
     chart_ = named(new QChartView(this), "SendChart", QStringLiteral("Marks and spaces against the ideal"));
     chart_->setMinimumHeight(180);
     notice_ = named(new QLabel(this), "SendNotice", QStringLiteral("Key notice"));
@@ -89,8 +92,10 @@ SendingPage::SendingPage(KeyParts& key, SendingSetup setup, QWidget* parent)
     layout->addWidget(asked_);
     layout->addWidget(decoded_, 1);
     layout->addWidget(result_);
-    layout->addWidget(timing_);
-    layout->addWidget(chart_, 1);
+    auto* figures = new QHBoxLayout;
+    figures->addWidget(timing_, 1);
+    figures->addWidget(chart_, 1);
+    layout->addLayout(figures, 1);
     layout->addWidget(notice_);
 
     connect(start_, &QPushButton::clicked, this, &SendingPage::start);

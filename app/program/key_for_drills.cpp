@@ -31,6 +31,6 @@ void add_sending_page(DrillsItem& drills, KeyParts& key, TCWFM& window, HistoryS
         };
         setup.random = &window.random_source();
         setup.record = [&store](const SendingRecord& r) { record_sending(store, r); };
-        w.add_page(new SendingPage(key, std::move(setup), &w), QStringLiteral("&Sending"));
+        w.add_page(new SendingPage(key, std::move(setup), &w), QStringLiteral("Se&nding"));
     };
 }
