@@ -17,6 +17,9 @@
 #   dashwren-keyer  the keyer sends one character, as the contest's engine starts a
 #                   text at its one-second tick (bench/first_sound_keyer, built with
 #                   the benches; the row is left out without it);
+#   dashwren-key    the operator's key closes (a straight key, as a paddle's first
+#                   element): from the close to its sidetone (bench/key_sound; the
+#                   sidetone stream is open while keying is on, as in the window);
 #   dashwren-click  a click on the "QRN" effect in the window (its loop starts at
 #                   once), then on "OFF";
 #   xcwcp-click     a click on xcwcp's Start button (it sends letter groups at
@@ -128,6 +131,7 @@ xdotool windowmove --sync "$dw_win" 0 500
 args=()
 [[ -x $keyer ]] && args+=(dashwren-keyer "run:SDL_AUDIODRIVER=pulseaudio $keyer" -)
 [[ -n $other ]] && args+=(other-keyer "run:SDL_AUDIODRIVER=pulseaudio $other" -)
+[[ -x $build/bench/key_sound ]] && args+=(dashwren-key "run:SDL_AUDIODRIVER=pulseaudio $build/bench/key_sound" -)
 args+=(dashwren-click "$(on_screen "$dw_win" $dw_start)" "$(on_screen "$dw_win" $dw_stop)")
 if [[ -n $xc ]]; then
     xc_win=$(window_of "$xc" xcwcp)

@@ -74,7 +74,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # (tools/check-install.sh) lists the plugins the program loads and fails when one's
 # package is missing here. hamradio-files holds the lists of calls and countries the
 # contest definitions draw their stations from.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite, hamradio-files")
+# libserialport0 (the key on a serial port's modem lines) is linked and so found by
+# dpkg-shlibdeps too; it is named so that the key's one run-time library is plain.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite, hamradio-files, libserialport0")
 include(CPack)
 
 # The install as a user meets it: validated metadata, an installed program started

@@ -9,7 +9,7 @@ run_packages=(
   build-essential cmake ninja-build pkg-config file
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
   qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
-  libsdl2-dev libsndfile1-dev libsamplerate0-dev
+  libsdl2-dev libsndfile1-dev libsamplerate0-dev libserialport-dev
   fonts-dejavu-core
   libtomlplusplus-dev hamradio-files
 )

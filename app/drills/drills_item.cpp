@@ -97,6 +97,7 @@ DrillsWindow* DrillsItem::open_drills_window() {
         drills_window_ = new DrillsWindow(*session_, weights_, std::move(setup), &window_);
         relay_.to = drills_window_;
         connect(drills_window_, &QObject::destroyed, this, [this] { relay_.to = nullptr; });
+        if (on_window_made) on_window_made(*drills_window_);
     }
     drills_window_->refresh();
     drills_window_->show();

@@ -31,6 +31,8 @@ class DrillsItem : public QObject {
     // Told when a drill starts and ends, so that the sound path can be the drill's own
     // meanwhile (the program steps the live band aside).
     std::function<void(bool running)> on_running;
+    // Told once the Drills window is made, so that another part can add its page.
+    std::function<void(DrillsWindow& window)> on_window_made;
 
   private:
     // Passes what the session says on to the window, while there is one.

@@ -384,3 +384,7 @@ void DrillsWindow::hideEvent(QHideEvent* event) {
     if (session_.running()) stop_drill();
     QDialog::hideEvent(event);
 }
+
+void DrillsWindow::add_page(QWidget* page, const QString& title) {
+    tabs_->addTab(page, title);
+}

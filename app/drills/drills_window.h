@@ -38,6 +38,8 @@ class DrillsWindow : public QDialog, public DrillView {
 
     // The lesson reached and the weakest characters, read again.
     void refresh();
+    // A page of another part (the sending drill), after the window's own.
+    void add_page(QWidget* page, const QString& title);
 
     // DrillView
     void show_status(const Text& line) override;

@@ -1,4 +1,5 @@
 #include "history/history_store.h"
+#include "history/sending_tables.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -120,6 +121,7 @@ const char* const kBandConditions[] = {
 };
 const NamedStep kAdditions[] = {
     {"sessions.band", kBandConditions, std::size(kBandConditions)},
+    {"sending_sessions", kSendingTables, std::size(kSendingTables)},
 };
 
 bool exec(QSqlDatabase& db, const QString& sql, QString* error) {

@@ -38,8 +38,11 @@ Program assemble_program(const ProgramParts& parts) {
             if (program.history) program.pileup->set_observer(&program.history->recorder());
         }
     }
+    if (parts.key) program.key = attach_key(window);
     if (parts.history && parts.drills) {
         program.drills = attach_drills(window, program.history->store());
+        if (program.key)
+            add_sending_page(*program.drills, *program.key, window, program.history->store());
         // A drill is heard clean, as Code Practice is: the band steps aside while it plays.
         if (program.band)
             program.drills->on_running = [band = program.band.get()](bool running) {

@@ -11,6 +11,7 @@
 #include "history/window_recording.h"
 #include "pileup/pileup_parts.h"
 #include "program/band_for_pileup.h"
+#include "program/key_for_drills.h"
 #include "window/newmorse.h"
 
 struct ProgramParts {
@@ -27,6 +28,8 @@ struct ProgramParts {
     bool guide = true;
     // The live band and "Band Conditions..." in the Tools menu.
     bool band = true;
+    // The operator's own key: "Key..." in the Tools menu and the drills' Sending page.
+    bool key = true;
     // Pile-ups in the band (its Callers setting), F5 and F6, and "Log Check..." in the
     // Tools menu; only with the band.
     bool pileup = true;
@@ -48,6 +51,8 @@ struct Program {
     // the history's recorder of its contacts.
     std::unique_ptr<BandForPileup> pileup_band;
     std::unique_ptr<PileupParts> pileup;
+    // Before the drills, whose Sending page keys with it.
+    std::unique_ptr<KeyParts> key;
     // Last, so that it goes first: it gives the keyer back and records into the
     // history's store, both still whole.
     std::unique_ptr<DrillsItem> drills;

@@ -1,0 +1,36 @@
+#include "program/key_for_drills.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "contest/draw_station_call.h"
+#include "drills/drills_item.h"
+#include "drills/drills_window.h"
+#include "drills/koch.h"
+#include "drills/sending_history.h"
+#include "drills/sending_page.h"
+#include "ui_newmorse.h"
+#include "window/contest_parts.h"
+#include "window/newmorse.h"
+
+std::unique_ptr<KeyParts> attach_key(TCWFM& window) {
+    auto key = std::make_unique<KeyParts>(key_settings_path(), &window);
+    window.form()->Tools1->addAction(key->action());
+    window.addAction(key->action());
+    return key;
+}
+
+void add_sending_page(DrillsItem& drills, KeyParts& key, TCWFM& window, HistoryStore& store) {
+    drills.on_window_made = [&drills, &key, &window, &store](DrillsWindow& w) {
+        SendingSetup setup;
+        setup.speed = [&window] { return window.form()->seSpeed->value(); };
+        setup.koch_characters = [&drills] { return koch_characters(drills.session().lesson_reached()); };
+        setup.call_pool = [&window] {
+            const ContestView& view = window.contest_parts().view;
+            return call_pool(view.pool_choice(), view.contest_type());
+        };
+        setup.random = &window.random_source();
+        setup.record = [&store](const SendingRecord& r) { record_sending(store, r); };
+        w.add_page(new SendingPage(key, std::move(setup), &w), QStringLiteral("Se&nding"));
+    };
+}
