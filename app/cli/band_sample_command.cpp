@@ -173,8 +173,7 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
         const ContestLibrary contests = load_contests_for_command_line();
         const ContestRules* rules = contests.find(*o.contest);
         if (!rules) {
-            err << "dashwren: no contest named \"" << *o.contest << "\" (see dashwren --contests)
-";
+            err << "dashwren: no contest named \"" << *o.contest << "\" (see dashwren --contests)\n";
             return 2;
         }
         sound = render_contest_band_sample(o.sample, *rules).sound;
