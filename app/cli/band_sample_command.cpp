@@ -39,7 +39,8 @@ const char* const kUsageEnd =
     "                  N callers, 1..8, answering at pitches of their own, worked as Demo\n"
     "                  works them\n"
     "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
-    "Exit status: 0 saved, 1 output unwritable, 2 bad arguments.\n";
+    "Exit status: 0 saved, 1 output unwritable, 2 bad arguments, 128 + the signal when\n"
+    "stopped by SIGINT, SIGTERM or SIGHUP (no temporary file is left).\n";
 
 // An option's number by the command line's one rule, within [lo, hi].
 template <class Number>
