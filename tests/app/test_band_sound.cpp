@@ -88,10 +88,11 @@ TEST(BandSound, RunContactIsHeardAsTheTunedStationInTheNoise) {
         if (!any) ++silent_frames;
         tone.push_back(tone_power(s.data() + i, frame, pitch));
     }
-    // The noise runs from end to end. A machine busy elsewhere may keep the band's
-    // thread from mixing a block in time, a dropout of a frame or two, which the
-    // band_gaps benchmark counts; anything more is no band in the sound path.
-    EXPECT_LE(silent_frames * 50, static_cast<int>(tone.size())) << silent_frames << " silent";
+    // The noise runs from end to end: without the band most frames between the
+    // keying would be silent. A machine busy elsewhere may keep the band's thread
+    // from mixing a block in time, a dropout of a few frames (a dozen in ten seconds
+    // at a load of 15 on two cores), which the band_gaps benchmark counts.
+    EXPECT_LE(silent_frames * 10, static_cast<int>(tone.size())) << silent_frames << " silent";
     if (silent_frames != 0) std::printf("%d frames of %zu were silent.\n", silent_frames, tone.size());
     std::vector<double> sorted = tone;
     std::sort(sorted.begin(), sorted.end());
