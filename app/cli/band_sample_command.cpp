@@ -44,7 +44,8 @@ const char* const kUsageEnd =
     "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
     "  --contest NAME  stations of that contest (dashwren --contests lists the names),\n"
     "                  calling CQ and giving their exchanges\n"
-    "Exit status: 0 saved, 1 output unwritable, 2 bad arguments.\n";
+    "Exit status: 0 saved, 1 output unwritable, 2 bad arguments, 128 + the signal when\n"
+    "stopped by SIGINT, SIGTERM or SIGHUP (no temporary file is left).\n";
 
 // An option's number by the command line's one rule, within [lo, hi].
 template <class Number>

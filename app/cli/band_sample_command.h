@@ -13,6 +13,7 @@
 bool wants_band_sample_command(const std::vector<std::string>& args);
 
 // Returns the exit code: 0 saved, 1 the file could not be written (with the system's
-// reason), 2 bad arguments (one line of error).
+// reason), 2 bad arguments (one line of error), 128 + the signal when SIGINT, SIGTERM
+// or SIGHUP stopped it (stop_on_signals.h).
 int run_band_sample_command(const std::vector<std::string>& args, std::ostream& out,
                             std::ostream& err);

@@ -81,7 +81,7 @@ TEST_F(RenderCommand, BadArgumentsAndUnusableFilesGiveOneLineAndTheirExitCode) {
          1,
          "There is nothing to send in \"" + path("spaces.txt") +
              "\": it holds only spaces and characters that have no Morse code."},
-        {{"--render", write("no-code.txt", "# { } ~ \xc3\xa9 \xe2\x82\xac"), wav},
+        {{"--render", write("no-code.txt", "\"'():;<> {}~ \xc3\xa9 \xe2\x82\xac"), wav},
          1,
          "There is nothing to send"},
         {{"--render", in, path("nowhere/out.wav")}, 1, std::strerror(ENOENT)},

@@ -377,15 +377,15 @@ TEST_F(SoundFileCapture, TheFileIsWhatSendPlaysSampleForSample) {
     // character late, which only lengthens the silence before it; the joins
     // themselves are measured by the keyer_gaps benchmark.
     const Stretches played = stretches(heard, heard0, heard_end);
-    const Stretches saved = stretches(file, file0, file_end);
-    ASSERT_EQ(played.sounds.size(), saved.sounds.size()) << "the device played another text";
+    const Stretches written = stretches(file, file0, file_end);
+    ASSERT_EQ(played.sounds.size(), written.sounds.size()) << "the device played another text";
     std::size_t differ = 0, added = 0;
-    for (std::size_t i = 0; i < saved.sounds.size(); ++i) {
-        EXPECT_EQ(played.sounds[i], saved.sounds[i]) << "sound " << i << " differs";
-        differ += played.sounds[i] != saved.sounds[i];
-        if (i + 1 < saved.sounds.size()) {
-            EXPECT_GE(played.silences[i], saved.silences[i]) << "silence " << i << " was cut";
-            added += played.silences[i] - std::min(played.silences[i], saved.silences[i]);
+    for (std::size_t i = 0; i < written.sounds.size(); ++i) {
+        EXPECT_EQ(played.sounds[i], written.sounds[i]) << "sound " << i << " differs";
+        differ += played.sounds[i] != written.sounds[i];
+        if (i + 1 < written.sounds.size()) {
+            EXPECT_GE(played.silences[i], written.silences[i]) << "silence " << i << " was cut";
+            added += played.silences[i] - std::min(played.silences[i], written.silences[i]);
         }
     }
     EXPECT_EQ(differ, 0u);
