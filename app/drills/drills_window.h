@@ -38,6 +38,8 @@ class DrillsWindow : public QDialog, public DrillView {
 
     // The lesson reached and the weakest characters, read again.
     void refresh();
+    // The weakest characters alone, as the weights now have them.
+    void show_weakest();
 
     // DrillView
     void show_status(const Text& line) override;
