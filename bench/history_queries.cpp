@@ -129,8 +129,9 @@ void time_long_copies() {
     Text good = sent;
     for (std::size_t at = 50; at < good.size(); at += 97) good[at] = u'E';
     const Text other = drawn(sent.size(), koch_order);
-    for (const auto& [name, typed] :
-         {std::pair{"30 min at 75 wpm, a miss in 80", &good}, {"30 min at 75 wpm, all else", &other}}) {
+    const std::pair<const char*, const Text*> copies[] = {
+        {"30 min at 75 wpm, a miss in 80", &good}, {"30 min at 75 wpm, all else", &other}};
+    for (const auto& [name, typed] : copies) {
         const double before = peak_mb();
         QElapsedTimer t;
         t.start();
