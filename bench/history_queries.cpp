@@ -23,6 +23,9 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include "drills/koch.h"
 #include "history/history_queries.h"
 #include "history/history_store.h"
 #include "history/progress_window.h"
@@ -104,6 +107,40 @@ void time_stall(const char* name, const std::function<void()>& step,
                 ms_since(t));
 }
 
+// A Koch copy of half an hour at 75 wpm scored, copied well and typed as something
+// else: the time, and how far the process's peak memory rose.
+void time_long_copies() {
+    const auto peak_mb = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss / 1024.0;
+    };
+    std::uint32_t seed = 5;
+    const auto drawn = [&](std::size_t n, std::u16string_view set) {
+        Text out;
+        for (std::size_t k = 0; k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            out += set[(seed >> 16) % set.size()];
+            if (k % 5 == 4) out += u' ';
+        }
+        return out;
+    };
+    const Text sent = drawn(30 * 75 * 5, koch_order);
+    Text good = sent;
+    for (std::size_t at = 50; at < good.size(); at += 97) good[at] = u'E';
+    const Text other = drawn(sent.size(), koch_order);
+    const std::pair<const char*, const Text*> copies[] = {
+        {"30 min at 75 wpm, a miss in 80", &good}, {"30 min at 75 wpm, all else", &other}};
+    for (const auto& [name, typed] : copies) {
+        const double before = peak_mb();
+        QElapsedTimer t;
+        t.start();
+        const CopyScore score = score_copy(*typed, sent);
+        std::printf("Koch copy scored, %s: %.1f ms, %d %% copied, peak memory +%.0f MB\n", name,
+                    ms_since(t), score.percent(), peak_mb() - before);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +154,7 @@ int main(int argc, char** argv) {
     const int runs = std::max(1, arg_value(args, QStringLiteral("--runs"), 5));
     const int copies = std::max(1, arg_value(args, QStringLiteral("--copies"), 1));
     apply_start_up_style(app, QStringLiteral("Auric"));
+    time_long_copies();
 
     QTemporaryDir folder;
     const qsizetype file_arg = args.indexOf(QStringLiteral("--file"));

@@ -4,7 +4,12 @@
 // dummy sound driver. Prints a table: each step, its longest stall, the time until
 // its outcome was there, and the outcome.
 //
-//   main_thread_stalls [--minutes M]
+//   main_thread_stalls [--minutes M] [--history PATH]
+//
+// With --history (a history file such as `history_queries --file` makes, a million
+// contacts), first the whole program is started on it and on an empty one, and the
+// Drills window and the Progress window are opened on it: the first and a second
+// opening of each, and the Progress window's first change of its mode filter.
 //
 // Steps: an effect file of M minutes (default 10) of 44.1 kHz stereo is chosen, then
 // one just under the effect size cap, then that one again, then one just under the
@@ -17,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -26,12 +32,19 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "contest/county_lists.h"
+#include "drills/drills_item.h"
+#include "drills/drills_window.h"
 #include "effects/radio_effects.h"
+#include "history/history_store.h"
+#include "history/progress_window.h"
+#include "history/window_recording.h"
 #include "keyer/wav_file.h"
 #include "keyer/wave_out.h"
+#include "program/program.h"
 #include "readers/text_file.h"
 #include "stall_meter.h"
 #include "ui_newmorse.h"
@@ -114,14 +127,97 @@ void report(const char* step, double stall_ms, double done_ms, const QString& ou
     std::fflush(stdout);
 }
 
+// Runs `step` from the event loop and keeps the loop going until `done`: the longest
+// stall of the main thread, and the time until done.
+void timed_step(
+    StallMeter& meter, const char* step, const std::function<void()>& act,
+    const std::function<bool()>& done,
+    const std::function<QString()>& outcome = [] { return QStringLiteral("-"); }) {
+    pump(200);
+    QElapsedTimer t;
+    QTimer::singleShot(0, [&] {
+        meter.reset();
+        t.start();
+        act();
+    });
+    QApplication::processEvents();
+    while (!t.isValid() || !done()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (t.isValid() && t.elapsed() > 600000) break;
+    }
+    const double done_ms = static_cast<double>(t.elapsed());
+    report(step, meter.worst_ms(), done_ms, outcome());
+}
+
+// The program started on a history, and its Drills and Progress windows opened.
+void history_steps(const QString& history, const QString& folder) {
+    StallMeter meter;
+    std::optional<Program> program;
+    const auto start = [&](const char* step, const QString& path) {
+        timed_step(
+            meter, step,
+            [&] {
+                ProgramParts parts;
+                parts.history_path = path;
+                program.emplace(assemble_program(parts));
+                program->window->show();
+            },
+            [&] { return program.has_value(); },
+            [&] {
+                const QString notice = program->history->store().notice();
+                return notice.isEmpty() ? QStringLiteral("recording") : notice;
+            });
+    };
+    start("program started, empty history", QDir(folder).filePath(QStringLiteral("empty.sqlite")));
+    program.reset();
+    pump(300);
+    start("program started, the large history", history);
+    DrillsItem& drills = *program->drills;
+    for (const char* step : {"Drills window first opened", "Drills window opened again"}) {
+        timed_step(
+            meter, step, [&] { drills.open_drills_window(); },
+            [&] {
+                auto* weakest = drills.drills_window()->findChild<QWidget*>(
+                    QStringLiteral("WeakestCharacters"));
+                return drills.weights().weakest(1).size() == 1 && weakest && weakest->isVisible();
+            },
+            [&] {
+                const auto weakest = drills.weights().weakest(1);
+                return QStringLiteral("weakest: %1")
+                    .arg(weakest.empty() ? QStringLiteral("none") : QString(QChar(weakest[0].ch)));
+            });
+        drills.drills_window()->close();
+    }
+    ProgressWindow* progress = nullptr;
+    for (const char* step : {"Progress window first opened", "Progress window opened again"}) {
+        timed_step(
+            meter, step, [&] { progress = program->history->open_progress_window(); },
+            [&] { return progress && progress->charts_ready(); });
+        if (std::string(step).find("again") == std::string::npos) {
+            auto* mode = progress->findChild<QComboBox*>(QStringLiteral("ModeFilter"));
+            timed_step(
+                meter, "Progress: mode filter Run, first time", [&] { mode->setCurrentIndex(1); },
+                [&] { return progress->charts_ready(); });
+            mode->setCurrentIndex(0);
+            pump_until([&] { return progress->charts_ready(); }, 600000);
+        }
+        progress->close();
+    }
+    program->window->close();
+    program.reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
     double minutes = 10;
-    for (int i = 1; i + 1 < argc; ++i)
+    QString history;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--minutes") minutes = std::atof(argv[++i]);
+        if (std::string(argv[i]) == "--history") history = QFile::decodeName(argv[++i]);
+    }
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString settings_folder = dir.filePath(QStringLiteral("settings"));
@@ -131,6 +227,11 @@ int main(int argc, char** argv) {
     QDir::setCurrent(dir.path());
 
     BoxCloser boxes;
+    if (!history.isEmpty()) {
+        std::printf(
+            "| Step | Longest stall (ms) | Done after (ms) | Outcome |\n|---|---|---|---|\n");
+        history_steps(QFileInfo(history).absoluteFilePath(), dir.path());
+    }
     TCWFM window;
     window.show();
     pump(300);

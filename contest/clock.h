@@ -3,6 +3,7 @@
 // Local date-time as a count of days with the time of day as the fraction, so that
 // differences in days can be taken and multiplied (minutes = days * 1440).
 using DateTime = double;
+inline constexpr double kSecondsPerDay = 86400.0;
 
 class Clock {
   public:

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-
 Text to_text(const std::string& s) {
     return text_from_latin1(s);
 }

@@ -12,7 +12,7 @@ bool WeaknessModel::counts(char16_t ch) {
 }
 
 double WeaknessModel::weight(char16_t ch) const {
-    const auto it = stats_.find(upper(ch));
+    const auto it = stats_.find(upper_ascii(ch));
     return it == stats_.end() ? kStartWeight : it->second.weight;
 }
 
@@ -26,8 +26,8 @@ void WeaknessModel::move(char16_t ch, double towards, double rate) {
 }
 
 void WeaknessModel::copied(char16_t sent, char16_t typed) {
-    const char16_t s = upper(sent);
-    const char16_t t = upper(typed);
+    const char16_t s = upper_ascii(sent);
+    const char16_t t = upper_ascii(typed);
     if (counts(s)) {
         Stat& stat = stats_[s];
         ++stat.copies;
@@ -47,7 +47,7 @@ void WeaknessModel::copied(char16_t sent, char16_t typed) {
 }
 
 void WeaknessModel::timed_answer(char16_t sent, double seconds, bool right) {
-    const char16_t s = upper(sent);
+    const char16_t s = upper_ascii(sent);
     if (!counts(s)) return;
     Stat& stat = stats_[s];
     stat.timed_seconds += seconds;
@@ -80,7 +80,7 @@ void WeaknessModel::learn(const DrillAnswer& answer) {
     if (answer.sent.empty()) return;
     const char16_t typed = answer.typed.empty() ? char16_t{0} : answer.typed[0];
     copied(answer.sent[0], typed);
-    timed_answer(answer.sent[0], answer.seconds, upper(typed) == upper(answer.sent[0]));
+    timed_answer(answer.sent[0], answer.seconds, upper_ascii(typed) == upper_ascii(answer.sent[0]));
 }
 
 namespace {

@@ -90,7 +90,6 @@ class WeaknessModel {
         std::map<char16_t, int> typed_for;
     };
     static bool counts(char16_t ch);
-    static char16_t upper(char16_t ch) { return ch >= u'a' && ch <= u'z' ? ch - 32 : ch; }
     void move(char16_t ch, double towards, double rate);
 
     std::map<char16_t, Stat> stats_;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-
 // The entry as the engine compares it: without the "?" that asks for a repeat,
 // blanks and case.
 Text judged_form(const Text& entry) {
@@ -17,6 +15,16 @@ Text judged_form(const Text& entry) {
     for (char16_t c : entry)
         if (c != u'?') s += c;
     return upper_ascii(trim(s));
+}
+
+// A pile-up contact's exchange in the form a single station's contact keeps it: the
+// report first where the contest's exchange has one ("599 042", "599 DALL"), the
+// county and serial alone where it has none ("LA 042").
+Text stored_exchange(int contest_type, const Text& serial, const Text& county) {
+    const Text parts = exchange_text(contest_type, serial, county);
+    const bool report =
+        contest_type == kRstSerial || contest_type == kTxCounty || contest_type == kTxCountyState;
+    return report ? u"599 " + parts : parts;
 }
 
 bool extends(const Text& longer, const Text& start) {
@@ -99,7 +107,7 @@ void HistoryRecorder::pileup_contact(const ContactCheck& c) {
     r.number = c.number;
     r.logged = now;
     r.call = c.logged_call;
-    r.exchange = exchange_text(c.contest_type, c.logged_serial, c.logged_county);
+    r.exchange = stored_exchange(c.contest_type, c.logged_serial, c.logged_county);
     r.station_wpm = c.station_wpm;
     r.seconds_to_log = c.seconds_to_log;
     r.call_queries = c.call_queries;
@@ -110,9 +118,9 @@ void HistoryRecorder::pileup_contact(const ContactCheck& c) {
         r.wrong_entries.push_back({EntryPart::kCall, sent, c.true_call});
     if (c.verdict == Verdict::kWrongExchange)
         r.wrong_entries.push_back({EntryPart::kExchange, r.exchange,
-                                   exchange_text(c.contest_type, c.true_serial, c.true_county)});
+                                   stored_exchange(c.contest_type, c.true_serial, c.true_county)});
     r.true_call = c.true_call;
-    r.true_exchange = exchange_text(c.contest_type, c.true_serial, c.true_county);
+    r.true_exchange = stored_exchange(c.contest_type, c.true_serial, c.true_county);
     r.verdict = static_cast<int>(c.verdict);
     contact_done(r, now);
     if (contest_minutes_left(now, sim_.start_time) <= 0) end_session(SessionEnd::kPeriod);

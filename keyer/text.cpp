@@ -2,8 +2,7 @@
 
 Text upper_ascii(std::u16string_view s) {
     Text out(s);
-    for (auto& c : out)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    for (auto& c : out) c = upper_ascii(c);
     return out;
 }
 

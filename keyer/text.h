@@ -9,6 +9,9 @@
 using Text = std::u16string;
 
 // ASCII-only upper-casing: "a".."z" become "A".."Z", every other character stays.
+constexpr char16_t upper_ascii(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
 Text upper_ascii(std::u16string_view s);
 // Comparison that folds the ASCII letters only.
 bool same_text_ignoring_case(std::u16string_view a, std::u16string_view b);

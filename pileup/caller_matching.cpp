@@ -2,10 +2,6 @@
 
 namespace {
 
-char16_t fold(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
 bool contains_folded(std::u16string_view call, std::u16string_view part) {
     const Text c = upper_ascii(call);
     return c.find(upper_ascii(part)) != Text::npos;
@@ -17,17 +13,17 @@ bool one_character_off(std::u16string_view a, std::u16string_view b) {
     if (a.size() < b.size()) std::swap(a, b);
     if (a.size() - b.size() > 1) return false;
     std::size_t i = 0;
-    while (i < b.size() && fold(a[i]) == fold(b[i])) ++i;
+    while (i < b.size() && upper_ascii(a[i]) == upper_ascii(b[i])) ++i;
     if (a.size() == b.size()) {
         // One substitution: the rest after the first difference is the same.
         if (i == a.size()) return false;
         for (std::size_t j = i + 1; j < a.size(); ++j)
-            if (fold(a[j]) != fold(b[j])) return false;
+            if (upper_ascii(a[j]) != upper_ascii(b[j])) return false;
         return true;
     }
     // One character more in a: skipping it leaves b.
     for (std::size_t j = i; j < b.size(); ++j)
-        if (fold(a[j + 1]) != fold(b[j])) return false;
+        if (upper_ascii(a[j + 1]) != upper_ascii(b[j])) return false;
     return true;
 }
 

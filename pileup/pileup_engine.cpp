@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 // Callers fall silent, wait this long for the operator, and call again.
 constexpr double kRecallAfterSeconds = 5.0;
 // How long a copy of the serial's length stands before the station questions it.

@@ -15,9 +15,11 @@
 #include "window/newmorse.h"
 
 namespace {
+// Long enough to learn a thousand contacts, short enough that the window does not stall.
+constexpr int kLearnSliceMs = 30;
 const QString kDrillsHint = QStringLiteral(
     "Koch lessons, instant recognition and call signs, drawn to your weak characters");
-}
+}  // namespace
 
 void DrillsItem::ViewRelay::show_status(const Text& line) {
     if (to) to->show_status(line);
@@ -38,6 +40,13 @@ DrillsItem::DrillsItem(TCWFM& window, HistoryStore& store)
       keying_(std::make_unique<DrillKeying>(window.shared_keyer())),
       session_(std::make_unique<DrillSession>(*keying_, window.random_source(), window.clock(),
                                               store, relay_, weights_)) {
+    // The session learns its answers as they are made; the history's answers up to
+    // now, and every contact, the learner reads, starting as the program starts.
+    learner_.answers_learned_live_from_now(store_.database());
+    learning_ = new QTimer(this);
+    learning_->setSingleShot(true);
+    connect(learning_, &QTimer::timeout, this, [this] { learn_more(); });
+    learning_->start();
     Ui::TCWFM& ui = *window.form();
     action_ = new QAction(QStringLiteral("Drills..."), &window);
     action_->setObjectName(QStringLiteral("Drills1"));
@@ -71,15 +80,26 @@ DrillsWindow* DrillsItem::drills_window() const {
 }
 
 void DrillsItem::read_history() {
-    if (session_->running()) return;
-    weights_ = WeaknessModel();
+    // A history opened for reading only is read as any other.
     const QSqlDatabase db = store_.database();
-    if (!store_.recording()) return;
-    learn_from_history(db, weights_);
-    session_->set_lesson_reached(koch_lesson_reached(db));
-    BestScores best;
-    for (int score : best_call_scores(db, static_cast<int>(BestScores::kKept))) best.add(score);
-    session_->best_scores() = best;
+    if (!db.isValid()) return;
+    if (!session_->running()) {
+        session_->set_lesson_reached(koch_lesson_reached(db));
+        BestScores best;
+        for (int score : best_call_scores(db, static_cast<int>(BestScores::kKept))) best.add(score);
+        session_->best_scores() = best;
+    }
+    learn_more();
+}
+
+void DrillsItem::learn_more() {
+    const QSqlDatabase db = store_.database();
+    if (!db.isValid()) return;
+    if (!learner_.learn(db, weights_, kLearnSliceMs)) {
+        learning_->start();
+        return;
+    }
+    if (drills_window_) drills_window_->show_weakest();
 }
 
 DrillsWindow* DrillsItem::open_drills_window() {

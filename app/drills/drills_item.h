@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "drills/drill_session.h"
+#include "history/drill_queries.h"
 
 class QAction;
+class QTimer;
 class TCWFM;
 class HistoryStore;
 class DrillsWindow;
@@ -22,8 +24,10 @@ class DrillsItem : public QObject {
     ~DrillsItem() override;
 
     QAction* action() const { return action_; }
-    // The Drills window, opened (and made) as the menu item does; the weights, the
-    // lesson reached and the best scores are read from the history as it opens.
+    // The Drills window, opened (and made) as the menu item does; the lesson reached
+    // and the best scores are read from the history as it opens, and the weights
+    // learn what it gained since they last looked (the first look starts with the
+    // program, a slice at a time).
     DrillsWindow* open_drills_window();
     DrillsWindow* drills_window() const;
     DrillSession& session() const { return *session_; }
@@ -43,7 +47,10 @@ class DrillsItem : public QObject {
         void answer_wanted() override;
         void round_over(const DrillRound& round) override;
     };
+    // The lesson reached and the best scores, and the weights brought up to date
+    // with the history: a slice now, the rest between the window's events.
     void read_history();
+    void learn_more();
     // The contest's one-second tick waits while a drill plays, so that no station
     // (Demo above all) keys over it.
     void drill_running(bool running);
@@ -51,6 +58,9 @@ class DrillsItem : public QObject {
     TCWFM& window_;
     HistoryStore& store_;
     WeaknessModel weights_;
+    // What of the history the weights have learned: each row once, in slices.
+    HistoryLearner learner_;
+    QTimer* learning_ = nullptr;
     ViewRelay relay_;
     std::unique_ptr<DrillKeying> keying_;
     std::unique_ptr<DrillSession> session_;

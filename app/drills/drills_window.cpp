@@ -224,6 +224,10 @@ void DrillsWindow::refresh() {
     lesson_->setValue(session_.lesson_reached());
     show_lesson();
     show_best_scores();
+    show_weakest();
+}
+
+void DrillsWindow::show_weakest() {
     weakest_->clear();
     for (const CharWeakness& w : weights_.weakest(10)) {
         auto* item = new QTreeWidgetItem(weakest_);
@@ -337,6 +341,8 @@ void DrillsWindow::stop_drill() {
     session_.stop();
     set_running(false);
     show_status(u"Stopped.");
+    // The answers given before the stop are learned: the list shows them.
+    show_weakest();
 }
 
 void DrillsWindow::show_status(const Text& line) {

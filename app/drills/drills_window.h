@@ -40,6 +40,8 @@ class DrillsWindow : public QDialog, public DrillView {
     void refresh();
     // A page of another part (the sending drill), after the window's own.
     void add_page(QWidget* page, const QString& title);
+    // The weakest characters alone, as the weights now have them.
+    void show_weakest();
 
     // DrillView
     void show_status(const Text& line) override;

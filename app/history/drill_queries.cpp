@@ -1,8 +1,10 @@
 #include "history/drill_queries.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -11,13 +13,6 @@
 #include "qt_text.h"
 
 namespace {
-
-// One copy to learn from, with the time that puts it in order.
-struct Copy {
-    QString at;
-    DrillAnswer answer;  // a contact's pieces become answers of kind kCall
-    const ContactRecord* contact = nullptr;
-};
 
 QList<DrillPoint> points(const QSqlDatabase& db, int kind, const char* column) {
     QList<DrillPoint> out;
@@ -35,54 +30,129 @@ QList<DrillPoint> points(const QSqlDatabase& db, int kind, const char* column) {
 }  // namespace
 
 void learn_from_history(const QSqlDatabase& db, WeaknessModel& model) {
-    std::vector<ContactRecord> contacts;
-    std::vector<QString> contact_times;
+    HistoryLearner learner;
+    while (!learner.learn(db, model, std::numeric_limits<int>::max())) {
+    }
+}
+
+HistoryLearner::HistoryLearner(qint64 slice_rows) : slice_rows_(std::max<qint64>(1, slice_rows)) {}
+
+bool HistoryLearner::caught_up() const {
+    return contacts_read_ >= contacts_end_ && answers_read_ >= answers_end_ && contacts_.empty() &&
+           answers_.empty();
+}
+
+void HistoryLearner::answers_learned_live_from_now(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    answers_known_ =
+        q.exec(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM drill_answers")) && q.next()
+            ? q.value(0).toLongLong()
+            : 0;
+}
+
+bool HistoryLearner::learn(const QSqlDatabase& db, WeaknessModel& model, int budget_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    if (caught_up()) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT (SELECT IFNULL(MAX(id), 0) FROM contacts),"
+                                   " (SELECT IFNULL(MAX(id), 0) FROM drill_answers)")) ||
+            !q.next())
+            return true;
+        contacts_end_ = q.value(0).toLongLong();
+        answers_end_ = q.value(1).toLongLong();
+        if (answers_known_ >= 0) answers_end_ = std::min(answers_end_, answers_known_);
+    }
+    do {
+        if (contacts_.empty() && contacts_read_ < contacts_end_) read_contacts(db);
+        if (answers_.empty() && answers_read_ < answers_end_) read_answers(db);
+        learn_read(model);
+    } while (!caught_up() && clock.elapsed() < budget_ms);
+    return caught_up();
+}
+
+void HistoryLearner::learn_read(WeaknessModel& model) {
+    for (;;) {
+        // A table whose read copies are all learned but which has more waits for its
+        // next slice, so that the order holds across slices.
+        if (contacts_.empty() && contacts_read_ < contacts_end_) return;
+        if (answers_.empty() && answers_read_ < answers_end_) return;
+        if (contacts_.empty() && answers_.empty()) return;
+        // The times are ISO texts of local time: they sort as they read. Of two at
+        // the same time, the contact comes first.
+        if (!contacts_.empty() &&
+            (answers_.empty() || contacts_.front().at <= answers_.front().at)) {
+            model.learn(contacts_.front().contact);
+            contacts_.pop_front();
+        } else {
+            model.learn(answers_.front().answer);
+            answers_.pop_front();
+        }
+    }
+}
+
+void HistoryLearner::read_contacts(const QSqlDatabase& db) {
+    const qint64 from = contacts_read_;
+    const qint64 to = std::min(contacts_end_, from + slice_rows_);
+    contacts_read_ = to;
     std::map<qint64, std::size_t> by_id;
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT id, logged, call, exchange FROM contacts ORDER BY id"))) {
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT id, logged, call, exchange FROM contacts WHERE id > ? AND id <= ? ORDER BY id"));
+    q.addBindValue(from);
+    q.addBindValue(to);
+    const std::size_t first = contacts_.size();
+    if (q.exec()) {
         while (q.next()) {
-            by_id[q.value(0).toLongLong()] = contacts.size();
-            ContactRecord c;
-            c.call = to_text(q.value(2).toString());
-            c.exchange = to_text(q.value(3).toString());
-            contacts.push_back(std::move(c));
-            contact_times.push_back(q.value(1).toString());
+            by_id[q.value(0).toLongLong()] = contacts_.size();
+            ContactCopy c;
+            c.at = q.value(1).toString();
+            c.contact.call = to_text(q.value(2).toString());
+            c.contact.exchange = to_text(q.value(3).toString());
+            contacts_.push_back(std::move(c));
         }
     }
-    if (q.exec(QStringLiteral(
-            "SELECT contact_id, part, typed, sent FROM wrong_entries ORDER BY id"))) {
-        while (q.next()) {
-            const auto it = by_id.find(q.value(0).toLongLong());
-            if (it == by_id.end()) continue;
-            contacts[it->second].wrong_entries.push_back(
-                {q.value(1).toString() == QLatin1String("call") ? EntryPart::kCall
-                                                                : EntryPart::kExchange,
-                 to_text(q.value(2).toString()), to_text(q.value(3).toString())});
-        }
+    if (contacts_.size() == first) return;
+    QSqlQuery w(db);
+    w.setForwardOnly(true);
+    w.prepare(
+        QStringLiteral("SELECT contact_id, part, typed, sent FROM wrong_entries"
+                       " WHERE contact_id > ? AND contact_id <= ? ORDER BY id"));
+    w.addBindValue(from);
+    w.addBindValue(to);
+    if (!w.exec()) return;
+    while (w.next()) {
+        const auto it = by_id.find(w.value(0).toLongLong());
+        if (it == by_id.end()) continue;
+        contacts_[it->second].contact.wrong_entries.push_back(
+            {w.value(1).toString() == QLatin1String("call") ? EntryPart::kCall
+                                                            : EntryPart::kExchange,
+             to_text(w.value(2).toString()), to_text(w.value(3).toString())});
     }
-    std::vector<Copy> copies;
-    for (std::size_t i = 0; i < contacts.size(); ++i)
-        copies.push_back({contact_times[i], {}, &contacts[i]});
-    if (q.exec(QStringLiteral(
-            "SELECT at, kind, sent, typed, seconds, wpm FROM drill_answers ORDER BY id"))) {
-        while (q.next()) {
-            DrillAnswer a;
-            a.kind = static_cast<DrillKind>(q.value(1).toInt());
-            a.sent = to_text(q.value(2).toString());
-            a.typed = to_text(q.value(3).toString());
-            a.seconds = q.value(4).toDouble();
-            a.wpm = q.value(5).toInt();
-            copies.push_back({q.value(0).toString(), std::move(a), nullptr});
-        }
-    }
-    // The times are ISO texts of local time: they sort as they read.
-    std::stable_sort(copies.begin(), copies.end(),
-                     [](const Copy& a, const Copy& b) { return a.at < b.at; });
-    for (const Copy& c : copies) {
-        if (c.contact)
-            model.learn(*c.contact);
-        else
-            model.learn(c.answer);
+}
+
+void HistoryLearner::read_answers(const QSqlDatabase& db) {
+    const qint64 from = answers_read_;
+    const qint64 to = std::min(answers_end_, from + slice_rows_);
+    answers_read_ = to;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT at, kind, sent, typed, seconds, wpm FROM drill_answers"
+                       " WHERE id > ? AND id <= ? ORDER BY id"));
+    q.addBindValue(from);
+    q.addBindValue(to);
+    if (!q.exec()) return;
+    while (q.next()) {
+        AnswerCopy c;
+        c.at = q.value(0).toString();
+        c.answer.kind = static_cast<DrillKind>(q.value(1).toInt());
+        c.answer.sent = to_text(q.value(2).toString());
+        c.answer.typed = to_text(q.value(3).toString());
+        c.answer.seconds = q.value(4).toDouble();
+        c.answer.wpm = q.value(5).toInt();
+        answers_.push_back(std::move(c));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <deque>
 #include <vector>
 
 #include "drills/weakness.h"
@@ -13,6 +14,47 @@
 // Every copy the history holds, oldest first: the contacts' wrong entries and
 // logged calls and exchanges, and every drill answer.
 void learn_from_history(const QSqlDatabase& db, WeaknessModel& model);
+
+// The same a slice of rows at a time, so that a history of a million contacts never
+// holds the window for long, and once only: a later look learns just the rows added
+// since. Contacts and drill answers are learned in the order they were made.
+class HistoryLearner {
+  public:
+    // Rows (by id) of each table a slice reads at most.
+    static constexpr qint64 kSliceRows = 1000;
+
+    explicit HistoryLearner(qint64 slice_rows = kSliceRows);
+    // Learns for about the time it is given (a slice at least) and says whether every
+    // row known at the look's start is in; the next call after that looks again.
+    bool learn(const QSqlDatabase& db, WeaknessModel& model, int budget_ms);
+    // Drill answers made from now on are learned as they are made (the drill session
+    // does it), not read back: only those already in the history are.
+    void answers_learned_live_from_now(const QSqlDatabase& db);
+
+  private:
+    struct ContactCopy {
+        QString at;
+        ContactRecord contact;
+    };
+    struct AnswerCopy {
+        QString at;
+        DrillAnswer answer;
+    };
+    bool caught_up() const;
+    void read_contacts(const QSqlDatabase& db);
+    void read_answers(const QSqlDatabase& db);
+    // Learns the copies read, oldest first, until one table's are out while it has more.
+    void learn_read(WeaknessModel& model);
+
+    qint64 slice_rows_;
+    qint64 contacts_read_ = 0;  // the rows up to these ids are read
+    qint64 answers_read_ = 0;
+    qint64 contacts_end_ = 0;  // the newest rows at the last look
+    qint64 answers_end_ = 0;
+    qint64 answers_known_ = -1;  // answers after this id are learned live; -1 none
+    std::deque<ContactCopy> contacts_;
+    std::deque<AnswerCopy> answers_;
+};
 
 // The highest Koch lesson opened so far; the first lesson when none was played.
 int koch_lesson_reached(const QSqlDatabase& db);

@@ -15,7 +15,21 @@
 
 namespace {
 
-const char* const kTables[] = {"sessions", "contacts", "wrong_entries", "practice"};
+// Each table and the column that orders its rows (its row id).
+struct Exported {
+    const char* table;
+    const char* key;
+};
+const Exported kTables[] = {
+    {"sessions", "id"},
+    {"contacts", "id"},
+    {"wrong_entries", "id"},
+    {"practice", "id"},
+    {"pileup_sessions", "session_id"},
+    {"pileup_contacts", "contact_id"},
+    {"drill_answers", "id"},
+    {"drill_rounds", "id"},
+};
 
 // What a spreadsheet would run as a formula (or, for tab and CR, what some strip
 // before looking for one).
@@ -43,8 +57,8 @@ QString csv_cell(const QVariant& value) {
 
 QStringList history_csv_files(const QString& folder) {
     QStringList paths;
-    for (const char* table : kTables)
-        paths << QDir(folder).filePath(QLatin1String(table) + QStringLiteral(".csv"));
+    for (const Exported& t : kTables)
+        paths << QDir(folder).filePath(QLatin1String(t.table) + QStringLiteral(".csv"));
     return paths;
 }
 
@@ -110,9 +124,11 @@ HistoryCsvExport::HistoryCsvExport(const QSqlDatabase& db, const QString& folder
         pending_->outputs.push_back(std::move(out));
     }
     // The ids tell how far each table is, without counting a million rows first.
-    for (const char* table : kTables) {
+    for (const Exported& t : kTables) {
         QSqlQuery q(db_);
-        if (q.exec(QStringLiteral("SELECT MAX(id) FROM %1").arg(QLatin1String(table))) && q.next())
+        if (q.exec(QStringLiteral("SELECT MAX(%1) FROM %2")
+                       .arg(QLatin1String(t.key), QLatin1String(t.table))) &&
+            q.next())
             rows_total_ += q.value(0).toLongLong();
     }
     next_table();
@@ -134,13 +150,14 @@ bool HistoryCsvExport::next_table() {
         finish();
         return false;
     }
-    const QString name = QLatin1String(kTables[table_index_]);
+    const Exported& exported = kTables[table_index_];
     const QString path = history_csv_files(folder_)[table_index_];
     const OutputFile& out = pending_->outputs[table_index_];
     table_ = std::make_unique<Table>(db_);
     table_->path = path;
     table_->query.setForwardOnly(true);
-    if (!table_->query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(name))) {
+    if (!table_->query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                                .arg(QLatin1String(exported.table), QLatin1String(exported.key)))) {
         fail(path, table_->query.lastError().text());
         return false;
     }

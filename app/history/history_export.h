@@ -1,10 +1,11 @@
 #pragma once
 // The history as CSV files for a spreadsheet, one per table: sessions.csv,
-// contacts.csv, wrong_entries.csv and practice.csv.
+// contacts.csv, wrong_entries.csv and practice.csv, and the pile-ups' and drills'
+// pileup_sessions.csv, pileup_contacts.csv, drill_answers.csv and drill_rounds.csv.
 //
-// The four files are replaced together or not at all: the rows go to temporary files
+// The files are replaced together or not at all: the rows go to temporary files
 // beside them, each flushed and checked, and they take the files' names only once all
-// four are complete, so a full disk or a cancel leaves an earlier export as it was.
+// are complete, so a full disk or a cancel leaves an earlier export as it was.
 // An existing file keeps its permissions; a name that is a symbolic link has the file
 // it links to replaced; a read-only file stops the export before anything is written.
 //
@@ -21,7 +22,7 @@
 // carriage return) is kept as text by a leading apostrophe; numbers are left alone.
 QString csv_cell(const QVariant& value);
 
-// The four files an export into folder writes, in their order.
+// The files an export into folder writes, in their order.
 QStringList history_csv_files(const QString& folder);
 
 class HistoryCsvExport {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -219,6 +221,63 @@ QString unwritable_reason(const QString& path) {
     return {};
 }
 
+const QString kNewerVersion = QStringLiteral("it was written by a newer Dashwren");
+
+// A file of an earlier layout, opened for reading only, is read through what it lacks:
+// each table it does not have is an empty one and each column a view over its table
+// with the column's default, both in the connection's own temporary schema (which
+// comes first in every query), so that every query reads every layout alike and the
+// file itself is never written.
+bool fill_in_older_layout(QSqlDatabase& db, QString* error) {
+    QStringList tables;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table'"))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        while (q.next()) tables << q.value(0).toString();
+    }
+    const QRegularExpression create(
+        QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?(\\w+) (.*)$"));
+    const QRegularExpression add(
+        QStringLiteral("^ALTER TABLE (\\w+) ADD COLUMN (\\w+) .* DEFAULT (.+)$"));
+    std::map<QString, QStringList> missing_columns;  // table -> "default AS column"
+    const auto look_at = [&](const char* const* statements, std::size_t count) {
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < count; ++i) {
+            const QString sql = QLatin1String(statements[i]);
+            if (const auto m = create.match(sql); m.hasMatch() && !tables.contains(m.captured(1))) {
+                ok = exec(db,
+                          QStringLiteral("CREATE TEMP TABLE ") + m.captured(1) + QLatin1Char(' ') +
+                              m.captured(2),
+                          error);
+            } else if (const auto a = add.match(sql);
+                       a.hasMatch() && tables.contains(a.captured(1))) {
+                QSqlQuery q(db);
+                bool there = false;
+                if (q.exec(QStringLiteral("PRAGMA main.table_info(%1)").arg(a.captured(1))))
+                    while (q.next()) there = there || q.value(1).toString() == a.captured(2);
+                if (!there)
+                    missing_columns[a.captured(1)]
+                        << a.captured(3) + QStringLiteral(" AS ") + a.captured(2);
+            }
+        }
+        return ok;
+    };
+    bool ok = true;
+    for (const Step& step : kSteps) ok = ok && look_at(step.statements, step.count);
+    for (const NamedStep& step : kAdditions) ok = ok && look_at(step.statements, step.count);
+    ok = ok && look_at(kPileupTables, std::size(kPileupTables)) &&
+         look_at(kDrillTables, std::size(kDrillTables));
+    for (const auto& [table, columns] : missing_columns)
+        ok = ok && exec(db,
+                        QStringLiteral("CREATE TEMP VIEW %1 AS SELECT *, %2 FROM main.%1")
+                            .arg(table, columns.join(QStringLiteral(", "))),
+                        error);
+    return ok;
+}
+
 QString read_only_uri(const QString& path, bool immutable) {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
            (immutable ? QStringLiteral("?immutable=1") : QStringLiteral("?mode=ro"));
@@ -310,8 +369,10 @@ bool migrate_history(QSqlDatabase& db, int version, QString* error) {
     return now < static_cast<int>(std::size(kSteps)) || add_named_steps(db, error);
 }
 
-HistoryStore::HistoryStore(const QString& path)
-    : path_(path), connection_(QStringLiteral("history-%1").arg(next_connection_number())) {
+HistoryStore::HistoryStore(const QString& path, qint64 check_up_to_bytes)
+    : path_(path),
+      connection_(QStringLiteral("history-%1").arg(next_connection_number())),
+      check_up_to_bytes_(check_up_to_bytes) {
     // Never written at all, rather than a first write that fails or a read-only
     // file taken for a damaged one.
     const QString unwritable = unwritable_reason(path_);
@@ -321,30 +382,7 @@ HistoryStore::HistoryStore(const QString& path)
     }
     QString error;
     Opened result = open_file(&error);
-    if (result == Opened::kCorrupt) {
-        close_connection();
-        // Keep the damaged file for whoever wants to look at it; start afresh.
-        const QString stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        set_aside_ = path_ + QStringLiteral(".damaged-") + stamp;
-        if (QFile::rename(path_, set_aside_)) {
-            for (const char* extra : {"-wal", "-shm"})
-                QFile::rename(path_ + QLatin1String(extra), set_aside_ + QLatin1String(extra));
-            result = open_file(&error);
-            if (result == Opened::kOk) {
-                notice_ =
-                    QStringLiteral(
-                        "The history file %1 was damaged; it was kept as %2 and a "
-                        "new history started.")
-                        .arg(QDir::toNativeSeparators(path_), QDir::toNativeSeparators(set_aside_));
-                brief_notice_ = QStringLiteral("History renewed: %1").arg(short_path(path_));
-            }
-        } else {
-            set_aside_.clear();
-            result = Opened::kFailed;
-            error = QStringLiteral("it is damaged and could not be renamed");
-        }
-    }
+    if (result == Opened::kCorrupt) result = start_afresh(&error);
     open_ = result == Opened::kOk;
     if (open_) return;
     close_connection();
@@ -359,6 +397,29 @@ HistoryStore::HistoryStore(const QString& path)
     brief_notice_ = (result == Opened::kLocked ? QStringLiteral("History in use: %1")
                                                : QStringLiteral("No history: %1"))
                         .arg(short_path(path_));
+}
+
+HistoryStore::Opened HistoryStore::start_afresh(QString* error) {
+    close_connection();
+    // Keep the damaged file for whoever wants to look at it; start afresh.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    set_aside_ = path_ + QStringLiteral(".damaged-") + stamp;
+    if (!QFile::rename(path_, set_aside_)) {
+        set_aside_.clear();
+        *error = QStringLiteral("it is damaged and could not be renamed");
+        return Opened::kFailed;
+    }
+    for (const char* extra : {"-wal", "-shm"})
+        QFile::rename(path_ + QLatin1String(extra), set_aside_ + QLatin1String(extra));
+    const Opened result = open_file(error);
+    if (result == Opened::kOk) {
+        notice_ = QStringLiteral(
+                      "The history file %1 was damaged; it was kept as %2 and a "
+                      "new history started.")
+                      .arg(QDir::toNativeSeparators(path_), QDir::toNativeSeparators(set_aside_));
+        brief_notice_ = QStringLiteral("History renewed: %1").arg(short_path(path_));
+    }
+    return result;
 }
 
 HistoryStore::~HistoryStore() {
@@ -385,11 +446,11 @@ bool HistoryStore::open_read_only(const QString& reason) {
             if (db.open()) {
                 const int version = user_version(db, &error);
                 QSqlQuery q(db);
-                if (version == kSchemaVersion &&
-                    q.exec(QStringLiteral("SELECT COUNT(*) FROM sessions")))
+                if (version > kSchemaVersion)
+                    error = kNewerVersion;
+                else if (version >= 0 && fill_in_older_layout(db, &error) &&
+                         q.exec(QStringLiteral("SELECT COUNT(*) FROM sessions")))
                     break;
-                if (version >= 0 && version != kSchemaVersion)
-                    error = QStringLiteral("it was written by another version of Dashwren");
                 else if (q.lastError().isValid())
                     error = q.lastError().text();
             } else {
@@ -408,6 +469,7 @@ bool HistoryStore::open_read_only(const QString& reason) {
     notice_ =
         QStringLiteral("New sessions are not recorded: %1 %2. Progress shows the history it holds.")
             .arg(QDir::toNativeSeparators(path_), reason);
+    brief_notice_ = QStringLiteral("History read-only: %1").arg(short_path(path_));
     return true;
 }
 
@@ -429,6 +491,16 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
         *error = db.lastError().text();
         return Opened::kFailed;
     }
+    // A newer Dashwren's file is left exactly as it is: its version is read before
+    // anything (the log's mode, the tables, the lock) is written.
+    if (const int version = user_version(db, error); version < 0) {
+        return says_locked(*error)    ? Opened::kLocked
+               : says_corrupt(*error) ? Opened::kCorrupt
+                                      : Opened::kFailed;
+    } else if (version > kSchemaVersion) {
+        *error = kNewerVersion;
+        return Opened::kFailed;
+    }
     // The running copy keeps the file to itself: a second one is told, not mixed in.
     if (!exec(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), error))
         return says_corrupt(*error) ? Opened::kCorrupt : Opened::kFailed;
@@ -441,17 +513,20 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
     }
     wal.finish();
     // A file whose header survived but whose pages did not reads as a database
-    // until the first write fails; look at it once now instead.
-    QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next()) {
-        *error = check.lastError().text();
-        return says_locked(*error) ? Opened::kLocked : Opened::kCorrupt;
+    // until the first write fails; look at it once now instead. The look reads every
+    // page: a large file would hold the start for seconds, and a damaged page there
+    // is found by the write that meets it (write()).
+    if (QFileInfo(path_).size() <= check_up_to_bytes_) {
+        QSqlQuery check(db);
+        if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next()) {
+            *error = check.lastError().text();
+            return says_locked(*error) ? Opened::kLocked : Opened::kCorrupt;
+        }
+        if (check.value(0).toString() != QLatin1String("ok")) {
+            *error = check.value(0).toString();
+            return Opened::kCorrupt;
+        }
     }
-    if (check.value(0).toString() != QLatin1String("ok")) {
-        *error = check.value(0).toString();
-        return Opened::kCorrupt;
-    }
-    check.finish();
     // Each commit reaches the disk before the program goes on, so that a power loss
     // too costs at most the contact in progress. A contact comes every few seconds at
     // the most, and its commit takes a few milliseconds (the history benchmark).
@@ -468,11 +543,6 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
     if (!exec(db, QStringLiteral("BEGIN IMMEDIATE"), error) ||
         !exec(db, QStringLiteral("COMMIT"), error))
         return says_locked(*error) ? Opened::kLocked : Opened::kFailed;
-    const int version = user_version(db, error);
-    if (version > kSchemaVersion) {
-        *error = QStringLiteral("it was written by a newer Dashwren");
-        return Opened::kFailed;
-    }
     return Opened::kOk;
 }
 
@@ -487,7 +557,27 @@ void HistoryStore::close_connection() {
 
 void HistoryStore::write(const QString& what) {
     QString error;
-    if (write_pending(&error)) {
+    bool written = write_pending(&error);
+    // A damaged page the look at opening left alone: the file is kept aside as a
+    // damaged one found then would be, and what waits goes into a new history.
+    if (!written && says_corrupt(error) && set_aside_.isEmpty()) {
+        QString why;
+        if (start_afresh(&why) == Opened::kOk) {
+            for (OpenSession& s : sessions_) s.id = -1;
+            written = write_pending(&error);
+            if (written && on_trouble) on_trouble(notice_);
+            if (written) return;
+        } else {
+            open_ = false;
+            close_connection();
+            notice_ = QStringLiteral("History is not recorded: %1 is damaged (%2).")
+                          .arg(QDir::toNativeSeparators(path_), why);
+            brief_notice_ = QStringLiteral("No history: %1").arg(short_path(path_));
+            if (on_trouble) on_trouble(notice_);
+            return;
+        }
+    }
+    if (written) {
         if (!stalled_) return;
         stalled_ = false;
         notice_.clear();
@@ -504,14 +594,14 @@ void HistoryStore::stall(const QString& what, const QString& error) {
     stalled_ = true;
     notice_ = QStringLiteral(
                   "History recording stopped: %1 in %2 failed (%3). It is tried again at the "
-                  "next contact.")
+                  "next contact or drill answer.")
                   .arg(what, QDir::toNativeSeparators(path_), error);
     brief_notice_ = QStringLiteral("History stopped: %1").arg(short_path(path_));
     if (on_trouble) on_trouble(notice_);
 }
 
 // Everything not yet in the file, in one transaction: the sessions' rows, their
-// contacts, their totals and ends, and the practice.
+// contacts, their totals and ends, the practice and the drills.
 bool HistoryStore::write_pending(QString* error) {
     QSqlDatabase db = database();
     if (!db.transaction()) {
@@ -531,10 +621,16 @@ bool HistoryStore::write_pending(QString* error) {
     }
     for (const PracticeRecord& p : unsaved_practice_)
         if (ok) ok = insert_practice(p, error);
+    for (const DrillAnswer& a : unsaved_answers_)
+        if (ok) ok = insert_drill_answer(a, error);
+    for (const DrillRound& r : unsaved_rounds_)
+        if (ok) ok = insert_drill_round(r, error);
     if (ok && db.commit()) {
         std::erase_if(sessions_, [](const OpenSession& s) { return s.ended; });
         for (OpenSession& s : sessions_) s.unsaved.clear();
         unsaved_practice_.clear();
+        unsaved_answers_.clear();
+        unsaved_rounds_.clear();
         return true;
     }
     if (ok) *error = db.lastError().text();
@@ -597,7 +693,7 @@ bool HistoryStore::insert_contact(const OpenSession& open, const ContactRecord& 
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const QVariant& v :
          {QVariant(open.id), QVariant(c.number), QVariant(history_time(c.logged)),
-          QVariant(whole_ms((c.logged - open.record.start) * 86400.0)),
+          QVariant(whole_ms((c.logged - open.record.start) * kSecondsPerDay)),
           QVariant(to_qstring(c.call)), QVariant(to_qstring(c.exchange)), QVariant(c.station_wpm),
           QVariant(whole_ms(c.seconds_to_log)), QVariant(c.call_queries),
           QVariant(c.exchange_queries)})

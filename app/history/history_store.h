@@ -6,13 +6,19 @@
 // A file that cannot be opened, is held by another running copy, or is corrupt
 // never stops the program: the store then records nothing and notice() says why,
 // naming the file. A corrupt file is renamed aside, never deleted, and a new one
-// started in its place. A file that may not be written (its permissions, its
-// folder's, a read-only file system) is opened for reading only: the Progress
-// window shows it, and nothing new is recorded.
+// started in its place, whether the damage is seen as it opens or by a later write. A file that may
+// not be written (its permissions, its folder's, a read-only file system) is opened for reading
+// only: the Progress window shows it, and nothing new is recorded.
 //
-// A write that fails (a full disk) stops recording until the next record, which
-// tries again with what could not be written before: nothing is lost while the
-// program runs, and a session's row gets its end once the file takes writes again.
+// Every row (sessions, contacts, practice, drill answers and rounds) waits in one
+// queue until a write takes it. A write that fails (a full disk) stops recording
+// until the next record of any kind, which tries again with everything not yet
+// written: nothing is lost while the program runs, and a session's row gets its end
+// once the file takes writes again.
+//
+// A file of a newer layout is refused before anything is written to it. One of an
+// older layout that may not be written is shown as it is: what it lacks reads as
+// empty.
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -25,7 +31,11 @@ class HistoryStore final : public HistorySink, public DrillSink {
   public:
     static constexpr int kSchemaVersion = 2;
 
-    explicit HistoryStore(const QString& path);
+    // Files up to this size have every page looked at as they open (a few tens of
+    // milliseconds); a larger one's damage is found by the write that meets it.
+    static constexpr qint64 kCheckAtOpenBytes = qint64{4} << 20;
+
+    explicit HistoryStore(const QString& path, qint64 check_up_to_bytes = kCheckAtOpenBytes);
     ~HistoryStore() override;
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
@@ -68,6 +78,8 @@ class HistoryStore final : public HistorySink, public DrillSink {
         bool ended = false;
     };
     Opened open_file(QString* error);
+    // Sets a damaged file aside (kept, renamed) and opens a new one in its place.
+    Opened start_afresh(QString* error);
     bool open_read_only(const QString& reason);
     void close_connection();
     void write(const QString& what);
@@ -78,17 +90,23 @@ class HistoryStore final : public HistorySink, public DrillSink {
     bool insert_contact(const OpenSession& s, const ContactRecord& c, QString* error);
     bool update_session(const OpenSession& s, QString* error);
     bool insert_practice(const PracticeRecord& p, QString* error);
+    // history_store_drills.cpp
+    bool insert_drill_answer(const DrillAnswer& a, QString* error);
+    bool insert_drill_round(const DrillRound& r, QString* error);
 
     QString path_;
     QString connection_;
     QString notice_;
     QString brief_notice_;
     QString set_aside_;
+    qint64 check_up_to_bytes_;
     bool open_ = false;
     bool read_only_ = false;
     bool stalled_ = false;  // a write failed; the next record tries again
     std::vector<OpenSession> sessions_;
     std::vector<PracticeRecord> unsaved_practice_;
+    std::vector<DrillAnswer> unsaved_answers_;
+    std::vector<DrillRound> unsaved_rounds_;
 };
 
 // Brings the database at db forward to `version`, one step at a time, each step in

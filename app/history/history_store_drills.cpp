@@ -1,13 +1,30 @@
-// The drills' records in the history file.
+// The drills' records in the history file, written with the rest (write_pending).
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cmath>
 
 #include "history/history_store.h"
 #include "qt_text.h"
 
+namespace {
+// As the contacts' queue: a disk that stays full must not fill the memory too.
+constexpr std::size_t kMaxUnsavedDrillRows = 100000;
+}  // namespace
+
 void HistoryStore::drill_answer(const DrillAnswer& a) {
-    if (!open_ || read_only_) return;
+    if (!open_) return;
+    if (unsaved_answers_.size() < kMaxUnsavedDrillRows) unsaved_answers_.push_back(a);
+    write(QStringLiteral("recording a drill answer"));
+}
+
+void HistoryStore::drill_round(const DrillRound& r) {
+    if (!open_) return;
+    if (unsaved_rounds_.size() < kMaxUnsavedDrillRows) unsaved_rounds_.push_back(r);
+    write(QStringLiteral("recording a drill round"));
+}
+
+bool HistoryStore::insert_drill_answer(const DrillAnswer& a, QString* error) {
     QSqlQuery q(database());
     q.prepare(
         QStringLiteral("INSERT INTO drill_answers (at, kind, sent, typed, seconds, wpm)"
@@ -16,11 +33,12 @@ void HistoryStore::drill_answer(const DrillAnswer& a) {
                               QVariant(to_qstring(a.sent)), QVariant(to_qstring(a.typed)),
                               QVariant(std::round(a.seconds * 1000) / 1000), QVariant(a.wpm)})
         q.addBindValue(v);
-    if (!q.exec()) stall(QStringLiteral("recording a drill answer"), q.lastError().text());
+    if (q.exec()) return true;
+    *error = q.lastError().text();
+    return false;
 }
 
-void HistoryStore::drill_round(const DrillRound& r) {
-    if (!open_ || read_only_) return;
+bool HistoryStore::insert_drill_round(const DrillRound& r, QString* error) {
     QSqlQuery q(database());
     q.prepare(QStringLiteral(
         "INSERT INTO drill_rounds (started, ended, kind, lesson, percent, score, wpm)"
@@ -29,5 +47,7 @@ void HistoryStore::drill_round(const DrillRound& r) {
                               QVariant(static_cast<int>(r.kind)), QVariant(r.lesson),
                               QVariant(r.percent), QVariant(r.score), QVariant(r.wpm)})
         q.addBindValue(v);
-    if (!q.exec()) stall(QStringLiteral("recording a drill round"), q.lastError().text());
+    if (q.exec()) return true;
+    *error = q.lastError().text();
+    return false;
 }

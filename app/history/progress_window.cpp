@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <utility>
 
 #include "contest/simulator_state.h"
 #include "history/history_queries.h"
@@ -92,6 +93,24 @@ void bar_chart(QChartView* view, const QString& set_name, QStringList categories
     chart->legend()->setVisible(false);
 }
 
+// The header's boxes and buttons, each named for the tests and for screen readers.
+QComboBox* header_box(const QString& name, const QString& spoken, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setAccessibleName(spoken);
+    return box;
+}
+
+// A button that Enter in a box never presses.
+QPushButton* header_button(const QString& text, const QString& name, const QString& spoken,
+                           QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(spoken);
+    button->setAutoDefault(false);
+    return button;
+}
+
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -110,41 +129,31 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     resize(1000, 700);
 
-    mode_filter_ = new QComboBox(this);
-    mode_filter_->setObjectName(QStringLiteral("ModeFilter"));
-    mode_filter_->setAccessibleName(QStringLiteral("Mode"));
+    mode_filter_ = header_box(QStringLiteral("ModeFilter"), QStringLiteral("Mode"), this);
     mode_filter_->addItem(QStringLiteral("All modes"), -1);
     // The names the history stores, so that a choice matches its sessions.
     for (int mode : {kModeRun, kModeSnp}) mode_filter_->addItem(mode_name(mode), mode);
 
-    contest_filter_ = new QComboBox(this);
-    contest_filter_->setObjectName(QStringLiteral("ContestFilter"));
-    contest_filter_->setAccessibleName(QStringLiteral("Contest"));
+    contest_filter_ = header_box(QStringLiteral("ContestFilter"), QStringLiteral("Contest"), this);
     contest_filter_->addItem(QStringLiteral("All contests"), -1);
     for (int i = 0; i < int(std::size(kContestNames)); ++i)
         contest_filter_->addItem(QLatin1String(kContestNames[i]), i);
 
-    session_choice_ = new QComboBox(this);
-    session_choice_->setObjectName(QStringLiteral("SessionChoice"));
-    session_choice_->setAccessibleName(QStringLiteral("Session"));
+    session_choice_ = header_box(QStringLiteral("SessionChoice"), QStringLiteral("Session"), this);
     session_choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
-    export_button_ = new QPushButton(QStringLiteral("&Export CSV..."), this);
-    export_button_->setObjectName(QStringLiteral("ExportButton"));
-    export_button_->setAccessibleName(QStringLiteral("Export CSV"));
-    export_button_->setAutoDefault(false);
-    auto* close_button = new QPushButton(QStringLiteral("&Close"), this);
-    close_button->setObjectName(QStringLiteral("CloseButton"));
-    close_button->setAccessibleName(QStringLiteral("Close"));
-    close_button->setAutoDefault(false);
+    export_button_ = header_button(QStringLiteral("&Export CSV..."), QStringLiteral("ExportButton"),
+                                   QStringLiteral("Export CSV"), this);
+    auto* close_button = header_button(QStringLiteral("&Close"), QStringLiteral("CloseButton"),
+                                       QStringLiteral("Close"), this);
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(caption(QStringLiteral("&Mode:"), mode_filter_, this));
-    bar->addWidget(mode_filter_);
-    bar->addWidget(caption(QStringLiteral("C&ontest:"), contest_filter_, this));
-    bar->addWidget(contest_filter_);
-    bar->addWidget(caption(QStringLiteral("&Session:"), session_choice_, this));
-    bar->addWidget(session_choice_);
+    for (const auto& [text, box] : {std::pair{QStringLiteral("&Mode:"), mode_filter_},
+                                    std::pair{QStringLiteral("C&ontest:"), contest_filter_},
+                                    std::pair{QStringLiteral("&Session:"), session_choice_}}) {
+        bar->addWidget(caption(text, box, this));
+        bar->addWidget(box);
+    }
     bar->addStretch(1);
     bar->addWidget(export_button_);
     bar->addWidget(close_button);

@@ -24,6 +24,8 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -353,6 +355,70 @@ TEST_F(DrillsTest, AHistoryOfFiveForHMakesHAndFiveTheWeakestAndDrawnFarMoreThanE
                 seen[u'5'], seen[u'E']);
     EXPECT_GT(seen[u'H'], 5 * seen[u'E']);
     EXPECT_GT(seen[u'5'], 3 * seen[u'E']);
+}
+
+// Stop ends an instant round early; the answers given before it are learned and in
+// the history, and the weakest characters show them at once. Opened again, the
+// window shows the same: nothing is learned twice.
+TEST_F(DrillsTest, StopShowsTheAnswersGivenInTheWeakestCharacters) {
+    open_drills();
+    in_drills<QSpinBox>("CharacterSpeed")->setValue(40);
+    in_drills<QSpinBox>("Lesson")->setValue(1);
+    in_drills<QComboBox>("InstantSet")->setCurrentIndex(0);
+    in_drills<QSpinBox>("InstantCount")->setValue(20);
+    auto* weakest = in_drills<QTreeWidget>("WeakestCharacters");
+    ASSERT_EQ(weakest->topLevelItemCount(), 0);
+    in_drills<QPushButton>("StartInstant")->click();
+    auto* answer = in_drills<QLineEdit>("InstantAnswer");
+    ASSERT_TRUE(pump_until([&] { return drills->session().awaiting_answer(); }));
+    const char16_t sent = drills->session().instant()->current();
+    type(answer, QString(QChar(sent == u'K' ? u'M' : u'K')));
+    ASSERT_TRUE(pump_until([&] { return drills->session().instant()->asked() == 1; }));
+    in_drills<QPushButton>("StopDrill")->click();
+    EXPECT_FALSE(drills->session().running());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM drill_answers"), (QList<QStringList>{{"1"}}));
+    QStringList shown;
+    for (int i = 0; i < weakest->topLevelItemCount(); ++i)
+        shown << weakest->topLevelItem(i)->text(0) + QLatin1Char(' ') +
+                     weakest->topLevelItem(i)->text(1);
+    EXPECT_TRUE(shown.contains(QString(QChar(sent)) + QStringLiteral(" 100 % of 1")))
+        << shown.join(QLatin1Char('|')).toStdString();
+    open_drills();
+    QStringList again;
+    for (int i = 0; i < weakest->topLevelItemCount(); ++i)
+        again << weakest->topLevelItem(i)->text(0) + QLatin1Char(' ') +
+                     weakest->topLevelItem(i)->text(1);
+    EXPECT_EQ(again, shown);
+}
+
+// A history that may not be written still teaches the drills: the lesson reached,
+// the best scores and the weakest characters come from it as from any other.
+TEST_F(DrillsTest, AReadOnlyHistoryStillTeachesTheDrills) {
+    HistoryStore& store = recording->store();
+    store.drill_round({DrillKind::kKoch, 46000.5, 46000.51, 3, 95, 4, 20});
+    store.drill_round({DrillKind::kCall, 46000.6, 46000.61, 1, 90, 1234, 40});
+    for (int i = 0; i < 6; ++i)
+        store.drill_answer({DrillKind::kInstant, 46000.7 + i / 1440.0, u"H", u"5", 0.8, 25});
+    ASSERT_TRUE(store.recording()) << store.notice().toStdString();
+    drills.reset();
+    recording.reset();
+    const QByteArray file = QFile::encodeName(history_path());
+    ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+    recording = std::make_unique<ProgressHistory>(*w, history_path());
+    ASSERT_TRUE(recording->store().read_only()) << recording->store().notice().toStdString();
+    drills = attach_drills(*w, recording->store());
+    open_drills();
+    EXPECT_EQ(in_drills<QSpinBox>("Lesson")->value(), 4);
+    auto* best = in_drills<QListWidget>("BestScores");
+    ASSERT_EQ(best->count(), 1);
+    EXPECT_TRUE(best->item(0)->text().endsWith(QStringLiteral("1234")));
+    auto* weakest = in_drills<QTreeWidget>("WeakestCharacters");
+    ASSERT_GE(weakest->topLevelItemCount(), 1);
+    EXPECT_EQ(weakest->topLevelItem(0)->text(0), QStringLiteral("H"));
+    EXPECT_EQ(weakest->topLevelItem(0)->text(1), QStringLiteral("100 % of 6"));
+    drills.reset();
+    recording.reset();
+    ::chmod(file.constData(), 0644);
 }
 
 }  // namespace

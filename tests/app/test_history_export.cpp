@@ -12,11 +12,11 @@
 #include <csignal>
 #include <cstring>
 
-#include "tools/fixtures/sample_history.h"
 #include "history/history_export.h"
 #include "history/history_store.h"
-#include "modal_closer.h"
 #include "history/progress_window.h"
+#include "modal_closer.h"
+#include "tools/fixtures/sample_history.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ class HistoryExport : public ::testing::Test {
     void expect_earlier_export() {
         for (const QString& path : history_csv_files(out.path()))
             EXPECT_EQ(bytes_of(path), "earlier " + QFileInfo(path).fileName().toUtf8());
-        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 4)
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                  history_csv_files(out.path()).size())
             << "no temporary file is left behind";
     }
     QTemporaryDir history_folder, out;
@@ -114,6 +115,53 @@ TEST_F(HistoryExport, TypedFormulasReachTheFilesAsText) {
     const QByteArray wrong = bytes_of(out.filePath("wrong_entries.csv"));
     EXPECT_TRUE(wrong.contains(",call,'@SUM(1),W5AD\n")) << wrong.right(200).toStdString();
     EXPECT_TRUE(wrong.contains(",exchange,'-2+3,599 001\n")) << wrong.right(200).toStdString();
+}
+
+// The pile-ups' truth and verdicts and the drills' answers and rounds leave the
+// program too, each table in a file of its own, what was typed kept as text.
+TEST_F(HistoryExport, PileupAndDrillRowsHaveFilesOfTheirOwn) {
+    SessionRecord pile;
+    pile.start = pile.end = 46200.5;
+    pile.mode = 0;
+    pile.callers = 3;
+    pile.my_call = u"QX0DAH";
+    store->session_started(pile);
+    ContactRecord c;
+    c.number = pile.contacts = 1;
+    c.logged = pile.end = pile.start + 0.001;
+    c.call = u"W5AB";
+    c.exchange = u"599 007";
+    c.true_call = u"W5AD";
+    c.true_exchange = u"599 007";
+    c.verdict = 1;
+    store->contact_logged(pile, c);
+    store->session_ended(pile);
+    store->drill_answer({DrillKind::kCall, 46200.6, u"K1ABC", u"=K1ABC", 1.25, 30});
+    store->drill_round({DrillKind::kCall, 46200.6, 46200.61, 1, 90, 1500, 34});
+    ASSERT_TRUE(store->recording()) << store->notice().toStdString();
+    QStringList written;
+    QString error;
+    ASSERT_TRUE(export_history_csv(store->database(), out.path(), &written, &error))
+        << error.toStdString();
+    EXPECT_EQ(written, history_csv_files(out.path()));
+    const struct {
+        const char* file;
+        const char* heading;
+        const char* row;  // the end of the last row
+    } files[] = {
+        {"pileup_sessions.csv", "session_id,callers\n", ",3\n"},
+        {"pileup_contacts.csv", "contact_id,true_call,true_exchange,verdict\n",
+         ",W5AD,599 007,busted call\n"},
+        {"drill_answers.csv", "id,at,kind,sent,typed,seconds,wpm\n", ",2,K1ABC,'=K1ABC,1.25,30\n"},
+        {"drill_rounds.csv", "id,started,ended,kind,lesson,percent,score,wpm\n",
+         ",2,1,90,1500,34\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const QByteArray bytes = bytes_of(out.filePath(QLatin1String(f.file)));
+        EXPECT_TRUE(bytes.startsWith(f.heading)) << bytes.left(80).toStdString();
+        EXPECT_TRUE(bytes.endsWith(f.row)) << bytes.right(80).toStdString();
+    }
 }
 
 // The disk fills (the process may write no more than a few hundred bytes to a file):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,6 +25,8 @@
 #include "app/read_only_folder.h"
 #include "app/run_settings_folder.h"
 #include "files/settings_file.h"
+#include "history/drill_queries.h"
+#include "history/history_queries.h"
 #include "history/history_store.h"
 
 namespace {
@@ -56,6 +59,8 @@ ContactRecord a_contact(int n) {
     if (n == 1) c.wrong_entries = {{EntryPart::kCall, u"W5AB", u"W5AD"}};
     return c;
 }
+
+QByteArray checksum(const QString& path);
 
 class HistoryStoreTest : public ::testing::Test {
   protected:
@@ -422,6 +427,49 @@ TEST_F(HistoryStoreTest, DamagedFileIsKeptAsideAndANewOneStarted) {
     }
 }
 
+// A file too large to look at every page of as it opens: damage there is met by the
+// first write, and the file is kept aside just as at opening, the records that met it
+// going into the new history.
+TEST_F(HistoryStoreTest, DamageMetByAWriteIsKeptAsideAndTheRecordsGoOn) {
+    {
+        HistoryStore store(path());
+        ASSERT_TRUE(store.recording());
+        SessionRecord s = a_session();
+        store.session_started(s);
+        for (int n = 1; n <= 200; ++n) store.contact_logged(s, a_contact(n));
+    }
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(4096);
+        file.write(QByteArray(8192, '\x5a'));
+    }
+    const QByteArray damaged = checksum(path());
+    QStringList said;
+    {
+        HistoryStore store(path(), 0);  // no page looked at as it opens
+        ASSERT_TRUE(store.recording()) << store.notice();
+        EXPECT_TRUE(store.set_aside_path().isEmpty());
+        store.on_trouble = [&](const QString& n) { said << n; };
+        SessionRecord s = a_session();
+        store.session_started(s);
+        s.contacts = 1;
+        store.contact_logged(s, a_contact(1));
+        store.drill_answer({DrillKind::kInstant, 46000.7, u"H", u"5", 0.9, 25});
+        EXPECT_TRUE(store.recording()) << store.notice();
+        ASSERT_FALSE(store.set_aside_path().isEmpty());
+        EXPECT_EQ(checksum(store.set_aside_path()), damaged) << "kept as it was";
+        EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(store.set_aside_path())));
+    }
+    ASSERT_EQ(said.size(), 1) << said.join('|');
+    EXPECT_TRUE(said[0].contains(QStringLiteral("damaged"))) << said[0];
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT s.contacts, c.call FROM sessions s"
+                                          " JOIN contacts c ON c.session_id = s.id")),
+              (QList<QStringList>{{"1", "W5AD"}}));
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT typed FROM drill_answers")),
+              QList<QStringList>{{"5"}});
+}
+
 TEST_F(HistoryStoreTest, UnopenableFileIsNamedAndNothingRecorded) {
     // The history's folder is a file: nothing can be made there.
     QFile blocker(folder.filePath(QStringLiteral("data")));
@@ -549,6 +597,182 @@ TEST_F(HistoryStoreTest, AReadOnlyHistoryIsOpenedForReading) {
         EXPECT_EQ(f.readAll(), before);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
                   QStringList{QStringLiteral("history.sqlite")});
+    }
+}
+
+// Drill answers and rounds wait out a full disk as contacts do: they are kept, written
+// with whatever record finds room first, and that write ends the stop, whichever kind
+// of record it is.
+TEST_F(HistoryStoreTest, DrillRowsWaitOutAFullDiskWithTheContacts) {
+    const struct {
+        const char* what;
+        bool contact_finds_room;  // else a drill answer does
+    } cases[] = {
+        {"a drill answer finds room", false},
+        {"a contact finds room", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path());
+        QStringList said;
+        {
+            HistoryStore store(path());
+            ASSERT_TRUE(store.recording()) << store.notice();
+            store.on_trouble = [&](const QString& n) { said << QStringLiteral("stopped: ") + n; };
+            store.on_resumed = [&](const QString& n) { said << QStringLiteral("resumed: ") + n; };
+            SessionRecord s = a_session();
+            store.session_started(s);
+            std::optional<DiskFull> full(std::in_place);
+            for (int n = 1; n <= 3; ++n) {
+                s.contacts = n;
+                store.contact_logged(s, a_contact(n));
+                store.drill_answer(
+                    {DrillKind::kKoch, 46000.6 + n / 1440.0, u"KMKMK", u"KMKKK", 0.0, 20});
+            }
+            store.drill_round({DrillKind::kKoch, 46000.6, 46000.61, 1, 80, 1, 20});
+            EXPECT_FALSE(store.recording());
+            full.reset();
+            if (c.contact_finds_room) {
+                s.contacts = 4;
+                store.contact_logged(s, a_contact(4));
+            } else {
+                store.drill_answer({DrillKind::kInstant, 46000.7, u"H", u"5", 0.9, 25});
+            }
+            EXPECT_TRUE(store.recording()) << store.notice();
+            EXPECT_TRUE(store.notice().isEmpty()) << store.notice();
+        }
+        ASSERT_EQ(said.size(), 2) << said.join('|');
+        EXPECT_TRUE(said[0].contains("drill answer")) << said[0];
+        EXPECT_TRUE(said[1].startsWith("resumed: ")) << said[1];
+        EXPECT_EQ(rows(path(), QStringLiteral("SELECT COUNT(*) FROM contacts")),
+                  QList<QStringList>{{c.contact_finds_room ? "4" : "3"}});
+        EXPECT_EQ(rows(path(), QStringLiteral("SELECT COUNT(*) FROM drill_answers")),
+                  QList<QStringList>{{c.contact_finds_room ? "3" : "4"}});
+        EXPECT_EQ(
+            rows(path(), QStringLiteral("SELECT kind, lesson, percent, score FROM drill_rounds")),
+            (QList<QStringList>{{"0", "1", "80", "1"}}));
+    }
+}
+
+QByteArray checksum(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result().toHex();
+}
+
+// Makes a history file of an earlier or later layout, with one session, one contact
+// and one practice, through a connection of its own; `extra` runs last.
+void make_layout(const QString& path, int version, const QStringList& extra) {
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("layout"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QString error;
+        ASSERT_TRUE(migrate_history(db, version, &error)) << error;
+        QSqlQuery q(db);
+        for (const QString& sql :
+             QStringList{
+                 "INSERT INTO sessions (started, ended, mode, contest_type, call_pool, my_call,"
+                 " speed, pitch, contacts, final_rate) VALUES ('2025-01-02T20:00:00.000',"
+                 " '2025-01-02T20:30:00.000', 'Run', 0, 0, 'QX0DAH', 22, 700, 1, 2)",
+                 "INSERT INTO contacts (session_id, number, logged, session_seconds, call,"
+                 " exchange, station_wpm, seconds_to_log, call_queries, exchange_queries)"
+                 " VALUES (1, 1, '2025-01-02T20:10:00.000', 600, 'K5ZZ', '599 001', 22, 9, 2, 1)",
+                 "INSERT INTO practice (started, ended, kind, characters, speed) VALUES"
+                 " ('2025-01-03T20:00:00.000', '2025-01-03T20:05:00.000', 'Send', 40, 20)"} +
+                 extra)
+            ASSERT_TRUE(q.exec(sql)) << sql << q.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("layout"));
+}
+
+// A newer Dashwren's history is refused before anything touches it: writable or
+// not, the file is byte for byte what it was, and nothing is left beside it.
+TEST_F(HistoryStoreTest, ANewerHistoryIsLeftByteIdentical) {
+    make_layout(path(), HistoryStore::kSchemaVersion,
+                {QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::kSchemaVersion + 1),
+                 QStringLiteral("CREATE TABLE later_things (id INTEGER PRIMARY KEY)")});
+    const QByteArray before = checksum(path());
+    ASSERT_FALSE(before.isEmpty());
+    const std::string file = QFile::encodeName(path()).toStdString();
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "read-only");
+        ASSERT_EQ(::chmod(file.c_str(), writable ? 0644 : 0444), 0);
+        {
+            HistoryStore store(path());
+            EXPECT_FALSE(store.recording());
+            EXPECT_TRUE(store.notice().contains(QStringLiteral("newer"))) << store.notice();
+            SessionRecord s = a_session();
+            store.session_started(s);
+            store.contact_logged(s, a_contact(1));
+            store.drill_answer({DrillKind::kInstant, 46000.7, u"H", u"5", 0.9, 25});
+        }
+        EXPECT_EQ(checksum(path()), before);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("history.sqlite")});
+    }
+    ::chmod(file.c_str(), 0644);
+}
+
+// A history of each earlier layout that may not be written is shown whole: its
+// sessions, contacts and practice, and the drills' questions find nothing rather than
+// fail. What a layout lacks reads as empty, and the file is not changed.
+TEST_F(HistoryStoreTest, AnEarlierLayoutReadOnlyIsShownWhole) {
+    const struct {
+        const char* what;
+        int version;
+        QStringList extra;
+    } cases[] = {
+        {"version 1", 1, {}},
+        {"version 2 before the band",
+         2,
+         {QStringLiteral("ALTER TABLE sessions DROP COLUMN band"),
+          QStringLiteral("DROP TABLE schema_steps")}},
+        {"version 2 with the band, before pile-ups and drills", 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString where = dir.filePath(QStringLiteral("history.sqlite"));
+        make_layout(where, c.version, c.extra);
+        const std::string file = QFile::encodeName(where).toStdString();
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        const QByteArray before = checksum(where);
+        {
+            HistoryStore store(where);
+            ASSERT_TRUE(store.read_only()) << store.notice();
+            const QSqlDatabase db = store.database();
+            const QList<SessionPoint> sessions = history_sessions(db, {});
+            ASSERT_EQ(sessions.size(), 1);
+            EXPECT_EQ(sessions[0].contacts, 1);
+            EXPECT_FALSE(sessions[0].band);
+            EXPECT_EQ(history_sessions(db, {0, 0}).size(), 1) << "filtered by mode and type";
+            for (const HistoryFilter& filter : {HistoryFilter{}, HistoryFilter{0, 0}}) {
+                ContactTotals totals(filter);
+                while (!totals.gather(db, 1000)) {
+                }
+                int contacts = 0;
+                for (const SecondsBucket& b : totals.seconds()) contacts += b.contacts;
+                EXPECT_EQ(contacts, 1);
+                ASSERT_EQ(totals.most_queried(5).size(), 1);
+                EXPECT_EQ(totals.most_queried(5)[0].call, QStringLiteral("K5ZZ"));
+            }
+            EXPECT_EQ(contacts_per_ten_minutes(db, sessions[0].id), (QList<int>{0, 1, 0, 0}));
+            EXPECT_EQ(practice_totals(db).texts, 1);
+            EXPECT_EQ(koch_lesson_reached(db), 1);
+            EXPECT_TRUE(koch_lessons_over_time(db).isEmpty());
+            WeaknessModel model;
+            learn_from_history(db, model);
+            EXPECT_FALSE(model.weakest(1).empty()) << "the contact's call and exchange";
+        }
+        EXPECT_EQ(checksum(where), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  QStringList{QStringLiteral("history.sqlite")});
+        ::chmod(file.c_str(), 0644);
     }
 }
 

@@ -281,15 +281,20 @@ TEST_F(ProgressTest, ExportWritesOneCsvFilePerTable) {
     QString error;
     ASSERT_TRUE(export_history_csv(progress->store().database(), out.path(), &written, &error))
         << error.toStdString();
-    const QStringList names = {"sessions.csv", "contacts.csv", "wrong_entries.csv", "practice.csv"};
+    // The pile-ups' and drills' tables too, here with no rows.
+    const QStringList names = {"sessions.csv",      "contacts.csv",        "wrong_entries.csv",
+                               "practice.csv",      "pileup_sessions.csv", "pileup_contacts.csv",
+                               "drill_answers.csv", "drill_rounds.csv"};
     ASSERT_EQ(written.size(), names.size());
-    const int lines[] = {3, 6, 5, 2};  // a heading and each row
+    const int lines[] = {3, 6, 5, 2, 1, 1, 1, 1};  // a heading and each row
+    const char* const keys[] = {"id,",         "id,",         "id,", "id,",
+                                "session_id,", "contact_id,", "id,", "id,"};
     for (int i = 0; i < names.size(); ++i) {
         QFile f(out.filePath(names[i]));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << names[i].toStdString();
         const QList<QByteArray> text = f.readAll().split('\n');
         EXPECT_EQ(text.size() - 1, lines[i]) << names[i].toStdString();
-        EXPECT_TRUE(text[0].startsWith("id,")) << text[0].toStdString();
+        EXPECT_TRUE(text[0].startsWith(keys[i])) << text[0].toStdString();
     }
     QFile contacts(out.filePath("contacts.csv"));
     ASSERT_TRUE(contacts.open(QIODevice::ReadOnly));

@@ -11,6 +11,8 @@
 
 #include "window_fixture.h"
 
+#include <sys/stat.h>
+
 namespace window_test {
 namespace {
 
@@ -97,6 +99,15 @@ TEST_F(MainWindowTest, HistoryNoticesFitTheHintsPanel) {
         HistoryStore store(folder + QStringLiteral("/taken/history.sqlite"));
         notices << store.brief_notice();
         EXPECT_TRUE(store.notice().contains(QDir::toNativeSeparators(folder)));
+    }
+    {
+        // One that may not be written is shown, and said so in brief as well.
+        const QString kept = folder + QStringLiteral("/kept.sqlite");
+        { HistoryStore made(kept); }
+        ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0444), 0);
+        HistoryStore store(kept);
+        EXPECT_TRUE(store.read_only()) << store.notice().toStdString();
+        notices << store.brief_notice();
     }
     qputenv("HOME", old_home);
     const auto panels =

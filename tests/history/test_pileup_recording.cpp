@@ -57,8 +57,9 @@ TEST_F(PileupRecording, ContactsKeepTheirTruthAndVerdict) {
     EXPECT_EQ(a.number, 1);
     EXPECT_EQ(a.call, first.call);
     EXPECT_EQ(a.true_call, first.call);
-    EXPECT_EQ(a.exchange, first.serial);
-    EXPECT_EQ(a.true_exchange, first.serial);
+    // In the form a single station's contact keeps it: the report, then the serial.
+    EXPECT_EQ(a.exchange, u"599 " + first.serial);
+    EXPECT_EQ(a.true_exchange, u"599 " + first.serial);
     EXPECT_EQ(a.verdict, static_cast<int>(Verdict::kCorrect));
     EXPECT_EQ(a.exchange_queries, 1);
     EXPECT_EQ(a.station_wpm, first.voice.wpm);
@@ -100,8 +101,8 @@ TEST_F(PileupRecording, ACallQueryAndACopiedWrongSerialAreKept) {
             EXPECT_EQ(r.verdict, static_cast<int>(Verdict::kWrongExchange));
             ASSERT_EQ(r.wrong_entries.size(), 1u);
             EXPECT_EQ(r.wrong_entries[0].part, EntryPart::kExchange);
-            EXPECT_EQ(r.wrong_entries[0].typed, lid.sent_serial);
-            EXPECT_EQ(r.wrong_entries[0].sent, lid.serial);
+            EXPECT_EQ(r.wrong_entries[0].typed, u"599 " + lid.sent_serial);
+            EXPECT_EQ(r.wrong_entries[0].sent, u"599 " + lid.serial);
             return;
         }
     }
