@@ -188,6 +188,7 @@ void BandParts::update_route() {
         }
         if (want) {
             // A band switched on starts from its seed: the same seed, the same band.
+            drop_band();
             band_ = std::make_unique<Band>(keyer_.device, keyer_.pump, conditions_with_window());
             band_->set_volume(main_.form()->tbVolume->value() / 10.0);
             last_call_.clear();
