@@ -13,9 +13,22 @@ std::uint64_t Tape::append(const std::int16_t* samples, std::size_t n, float sca
     }
     held_ = true;
     dry_ = 0;
-    n = std::min(n, capacity - queued());
+    if (n > ring_.size() - queued()) make_room(n);
+    const std::size_t size = ring_.size();
     for (std::size_t i = 0; i < n; ++i)
-        ring_[static_cast<std::size_t>((written_ + i) % capacity)] = samples[i] * scale;
+        ring_[static_cast<std::size_t>((written_ + i) % size)] = samples[i] * scale;
     written_ += n;
     return written_;
+}
+
+void Tape::make_room(std::size_t n) {
+    std::size_t size = ring_.size();
+    while (size - queued() < n) size *= 2;
+    std::vector<float> bigger(size, 0.0f);
+    // Each queued sample keeps its position: it moves to that position's slot in the
+    // bigger ring, so read_ and written_ stay as they are.
+    for (std::uint64_t at = read_; at < written_; ++at)
+        bigger[static_cast<std::size_t>(at % size)] =
+            ring_[static_cast<std::size_t>(at % ring_.size())];
+    ring_ = std::move(bigger);
 }

@@ -9,13 +9,16 @@
 
 class Tape {
   public:
-    // The slowest character plus the lead, with room to spare.
-    static constexpr std::size_t capacity = std::size_t{1} << 17;
+    // The slowest character plus the lead, with room to spare: a keyer handing over a
+    // character at a time never makes the tape grow while the band plays.
+    static constexpr std::size_t initial_capacity = std::size_t{1} << 17;
 
-    Tape() : ring_(capacity, 0.0f) {}
-    // Appends what fits, each sample times scale; returns the tape position where the
-    // buffer ends (read_count() reaches it once its last sample has been mixed).
+    Tape() : ring_(initial_capacity, 0.0f) {}
+    // Appends every sample, each times scale; the tape grows when a buffer does not fit
+    // (a whole text rendered at once at a slow speed). Returns the tape position where
+    // the buffer ends (read_count() reaches it once its last sample has been mixed).
     std::uint64_t append(const std::int16_t* samples, std::size_t n, float scale);
+    std::size_t capacity() const { return ring_.size(); }
     std::size_t queued() const { return static_cast<std::size_t>(written_ - read_); }
     bool empty() const { return written_ == read_; }
     // The next sample, or 0 when the tape is empty.
@@ -24,7 +27,7 @@ class Tape {
             if (held_) ++dry_;
             return 0.0f;
         }
-        return ring_[static_cast<std::size_t>(read_++ % capacity)];
+        return ring_[static_cast<std::size_t>(read_++ % ring_.size())];
     }
     std::uint64_t read_count() const { return read_; }
     std::uint64_t write_count() const { return written_; }
@@ -39,6 +42,9 @@ class Tape {
     void reset_joins() { joins_ = {}; }
 
   private:
+    // Room for `n` samples more, keeping what is queued in order.
+    void make_room(std::size_t n);
+
     std::vector<float> ring_;
     std::uint64_t written_ = 0, read_ = 0;
     bool held_ = false;  // something was ever appended

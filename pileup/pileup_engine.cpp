@@ -12,8 +12,6 @@ namespace {
 
 // Callers fall silent, wait this long for the operator, and call again.
 constexpr double kRecallAfterSeconds = 5.0;
-// How long a copy of the serial's length stands before the station questions it.
-constexpr double kQuestionAfterSeconds = 1.0;
 
 Text three_digits(int n) {
     std::string s = std::to_string(1000 + (n % 1000));
@@ -119,11 +117,33 @@ Text PileupEngine::operator_exchange() const {
     return u"5NN " + three_digits(view_.log_count() + 1);
 }
 
-void PileupEngine::operator_sends(const Text& text, double t) {
+Text PileupEngine::cq_message() const {
+    Text text = upper_ascii(trim(cq_text_));
+    const Text mark = u"<CALL>";
+    for (std::size_t at = text.find(mark); at != Text::npos; at = text.find(mark, at))
+        text.replace(at, mark.size(), upper_ascii(view_.call_box_text()));
+    // A CQ that does not start with "CQ" would not be taken for one.
+    if (text.rfind(u"CQ", 0) != 0) text = u"CQ " + text;
+    return trim(text);
+}
+
+std::vector<int> PileupEngine::operator_sends(const Text& text, double t) {
     audio_.send_sidetone(text, view_.speed_setting(), view_.pitch_setting());
     op_until_ = t + morse_seconds(text, view_.speed_setting());
     last_progress_ = t;
     if (observer_) observer_->operator_sent(text);
+    std::vector<int> heard;
+    for (PileupCaller& c : callers_) {
+        if (c.sending_until <= t) {
+            // Listening (or about to send): it hears the operator and holds its send.
+            c.due_at.reset();
+            heard.push_back(c.id);
+        } else if (!worked_id_ || c.id != *worked_id_) {
+            // Still sending, it did not hear the message start: it finishes and calls.
+            schedule(c, c.sending_until + delay(random_, 0.1, 0.4), c.calling_text());
+        }
+    }
+    return heard;
 }
 
 void PileupEngine::schedule(PileupCaller& c, double at, const Text& text) {
@@ -147,6 +167,7 @@ void PileupEngine::start_due(double t) {
         c.sending_until = *c.due_at + morse_seconds(c.due_text, c.voice.wpm);
         c.due_at.reset();
         last_progress_ = t;
+        if (observer_) observer_->caller_sent(c, c.due_text);
     }
 }
 
@@ -156,15 +177,16 @@ void PileupEngine::cq() {
         sim_.mode_index = view_.mode_box_index();
         view_.set_mode_box_enabled(false);
     }
-    const double t = now_seconds();
-    silence_callers(t);
+    view_.focus_entry();
+    if (observer_) observer_->pileup_cq(mean_callers_);
+    start_cq(cq_message(), now_seconds());
+}
+
+void PileupEngine::start_cq(const Text& text, double t) {
     worked_id_.reset();
     demo_at_.reset();
-    view_.focus_entry();
     view_.set_reply_caption(u"Call >");
-    const Text me = view_.call_box_text();
-    if (observer_) observer_->pileup_cq(mean_callers_);
-    operator_sends(u"CQ TEST " + me + u" " + me, t);
+    operator_sends(text, t);
     phase_ = Phase::kCq;
 }
 
@@ -190,22 +212,56 @@ void PileupEngine::start_round(double t) {
     for (PileupCaller& c : callers_) {
         ++c.tries;
         c.called_out_of_turn = false;
-        schedule(c, t + delay(random_, 0.1, 0.6), c.calling_text());
+        // One still sending calls again once it is done.
+        schedule(c, std::max(t, c.sending_until) + delay(random_, 0.1, 0.6), c.calling_text());
     }
     worked_id_.reset();
     quiet_since_.reset();
     demo_at_.reset();
-    last_entry_ = view_.entry_text();
     view_.set_reply_caption(u"Call >");
+    // The robot text shows this round's callers, as it shows one station's.
+    view_.clear_robot_text();
     phase_ = Phase::kPicking;
     last_progress_ = t;
 }
 
+namespace {
+
+// A guard that marks the engine as acting while it lives.
+class Acting {
+  public:
+    explicit Acting(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Acting() { flag_ = was_; }
+    Acting(const Acting&) = delete;
+    Acting& operator=(const Acting&) = delete;
+
+  private:
+    bool& flag_;
+    bool was_;
+};
+
+bool starts_with_word(const Text& text, std::u16string_view word) {
+    return text.rfind(word, 0) == 0 && (text.size() == word.size() || text[word.size()] == u' ');
+}
+
+bool holds_word(const Text& text, std::u16string_view word) {
+    for (std::size_t at = text.find(word); at != Text::npos; at = text.find(word, at + 1)) {
+        const bool starts = at == 0 || text[at - 1] == u' ';
+        const std::size_t end = at + word.size();
+        if (starts && (end == text.size() || text[end] == u' ' || text[end] == u'?')) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void PileupEngine::poll() {
     if (phase_ == Phase::kIdle || phase_ == Phase::kOver) return;
+    // Called back from inside the engine (a view's signal as it sets the entry): the
+    // engine is half-way through a change, and the next poll comes soon enough.
+    if (acting_) return;
+    const Acting acting(acting_);
     const double t = now_seconds();
-    // What the operator typed is read before the callers due now start: a copy that
-    // came in first stops them before they are heard.
     if (!operator_sending(t)) {
         switch (phase_) {
             case Phase::kCq:
@@ -213,10 +269,10 @@ void PileupEngine::poll() {
                 start_round(op_until_);
                 break;
             case Phase::kPicking:
-                check_pick_entry(t);
+                recall_when_quiet(t);
                 break;
             case Phase::kWorking:
-                check_exchange_entry(t, false);
+                if (!worked()) start_round(t);
                 break;
             default:
                 break;
@@ -226,55 +282,77 @@ void PileupEngine::poll() {
     if (demo() && !operator_sending(t)) demo_act(t);
 }
 
-void PileupEngine::check_pick_entry(double t) {
-    const Text entry = view_.entry_text();
-    if (entry != last_entry_) {
-        last_entry_ = entry;
-        quiet_since_.reset();
-    }
-    if (entry.find(u'?') != Text::npos) {
-        query(entry, t);
-        return;
-    }
-    // A complete call counts without Enter.
-    for (PileupCaller& c : callers_) {
-        if (!entry.empty() && same_text_ignoring_case(entry, c.call)) {
-            pick(c, upper_ascii(entry), false, t);
-            return;
-        }
-    }
+void PileupEngine::recall_when_quiet(double t) {
     if (!callers_quiet(t)) {
         quiet_since_.reset();
         return;
     }
     if (!quiet_since_) quiet_since_ = t;
-    // Nobody picked: they call again, and that counts as a try.
+    // Nobody answered: they call again, and that counts as a try.
     if (t - *quiet_since_ >= kRecallAfterSeconds) start_round(t);
 }
 
-void PileupEngine::query(const Text& entry, double t) {
-    // As in the one-station simulator the first "?" is taken out; what was typed
-    // before it stays for the operator to complete.
-    Text rest = entry;
-    rest.erase(rest.find(u'?'), 1);
-    view_.set_entry_text(rest);
-    view_.move_entry_caret_to_end();
-    last_entry_ = rest;
-    take_sent_call(entry, t);
-}
-
-void PileupEngine::take_sent_call(const Text& sent_text, double t) {
+void PileupEngine::send_as_operator(const Text& sent_text) {
+    if (phase_ == Phase::kIdle || phase_ == Phase::kOver) return;
     const Text sent = upper_ascii(trim(sent_text));
     if (sent.empty()) return;
+    const Acting acting(acting_);
+    const double t = now_seconds();
+    // What was due by now went out before the operator's first element.
+    start_due(t);
     quiet_since_.reset();
+    demo_at_.reset();
+    if (starts_with_word(sent, u"CQ")) {
+        start_cq(sent, t);
+        return;
+    }
+    const std::vector<int> heard = operator_sends(sent, t);
+    if (starts_with_word(sent, u"TU")) {
+        end_contact(t);
+        return;
+    }
+    const bool working = phase_ == Phase::kWorking && worked();
+    if (working && (sent == u"?" || holds_word(sent, u"AGN"))) {
+        exchange_again(heard, t);
+        return;
+    }
+    if (sent.find(u'?') != Text::npos) {
+        query(sent, heard, t);
+        return;
+    }
+    // A call, with the exchange after it or not.
+    take_sent_call(sent.substr(0, sent.find(u' ')), heard, t);
+}
+
+void PileupEngine::query(const Text& sent, const std::vector<int>& heard, double t) {
+    (void)t;
     std::vector<Text> calls;
     for (const PileupCaller& c : callers_) calls.push_back(c.call);
     const std::vector<CallerReaction> reactions = react_to(sent, calls);
+    for (std::size_t i = 0; i < callers_.size(); ++i) {
+        PileupCaller& c = callers_[i];
+        if (reactions[i] != CallerReaction::kRepeat ||
+            std::find(heard.begin(), heard.end(), c.id) == heard.end())
+            continue;
+        ++stats_.repeats;
+        ++c.call_queries;
+        schedule(c, op_until_ + delay(random_, 0.1, 0.5), c.calling_text());
+    }
+}
+
+void PileupEngine::take_sent_call(const Text& sent, const std::vector<int>& heard, double t) {
+    std::vector<Text> calls;
+    for (const PileupCaller& c : callers_) calls.push_back(c.call);
+    const std::vector<CallerReaction> reactions = react_to(sent, calls);
+    const auto hears = [&](const PileupCaller& c) {
+        return std::find(heard.begin(), heard.end(), c.id) != heard.end();
+    };
 
     // One station answers: its own call, or a call one character off that a careless
     // operator takes, or that a station has corrected once already and now gives in to.
     for (std::size_t i = 0; i < callers_.size(); ++i) {
         PileupCaller& c = callers_[i];
+        if (!hears(c)) continue;
         const bool near_miss =
             reactions[i] == CallerReaction::kCorrect && c.lid == LidMistake::kTakesNearMiss;
         const bool gives_in = reactions[i] == CallerReaction::kCorrect && c.corrected == sent;
@@ -284,42 +362,31 @@ void PileupEngine::take_sent_call(const Text& sent_text, double t) {
             return;
         }
     }
-    silence_callers(t);
-    operator_sends(sent, t);
     for (std::size_t i = 0; i < callers_.size(); ++i) {
         PileupCaller& c = callers_[i];
-        if (reactions[i] == CallerReaction::kCorrect) {
-            ++stats_.corrections;
-            c.corrected = sent;
-            c.wrong_calls.push_back(sent);
-            schedule(c, op_until_ + delay(random_, 0.1, 0.4), c.call + u" " + c.call);
-        } else if (reactions[i] == CallerReaction::kRepeat) {
-            ++stats_.repeats;
-            ++c.call_queries;
-            schedule(c, op_until_ + delay(random_, 0.1, 0.5), c.calling_text());
-        }
+        if (reactions[i] != CallerReaction::kCorrect || !hears(c)) continue;
+        ++stats_.corrections;
+        c.corrected = sent;
+        c.wrong_calls.push_back(sent);
+        schedule(c, op_until_ + delay(random_, 0.1, 0.4), c.call + u" " + c.call);
     }
+    // Nobody answers: a contact under way is still the one it was.
 }
 
 void PileupEngine::pick(PileupCaller& c, const Text& sent_call, bool near_miss, double t) {
+    const bool new_contact = phase_ != Phase::kWorking || !worked_id_ || *worked_id_ != c.id;
+    const double answer_at = op_until_ + delay(random_, 0.2, 0.6);
+    schedule(c, answer_at, c.reply);
+    if (!new_contact) return;  // the call and exchange again: it answers again
     view_.set_entry_text({});
-    last_entry_.clear();
     view_.set_reply_caption(u"Exchange >");
-    silence_callers(t);
-    // The operator answers it with the call as sent and the operator's exchange.
-    operator_sends(sent_call + u" " + operator_exchange(), t);
+    view_.clear_robot_text();
     worked_id_ = c.id;
     logged_call_ = sent_call;
     if (!same_text_ignoring_case(sent_call, c.call) &&
         std::find(c.wrong_calls.begin(), c.wrong_calls.end(), sent_call) == c.wrong_calls.end())
         c.wrong_calls.push_back(sent_call);
     near_miss_ = near_miss;
-    last_judged_.clear();
-    last_seen_.clear();
-    seen_at_ = t;
-    demo_at_.reset();
-    const double answer_at = op_until_ + delay(random_, 0.2, 0.6);
-    schedule(c, answer_at, c.reply);
     // A careless operator calls over the contact under way.
     for (PileupCaller& other : callers_) {
         if (other.id == c.id || other.lid != LidMistake::kOutOfTurn || other.called_out_of_turn)
@@ -328,6 +395,7 @@ void PileupEngine::pick(PileupCaller& c, const Text& sent_call, bool near_miss, 
         ++stats_.out_of_turn_calls;
         schedule(other, answer_at + delay(random_, 0.3, 1.0), other.call);
     }
+    last_progress_ = t;
     phase_ = Phase::kWorking;
 }
 
@@ -358,90 +426,75 @@ bool PileupEngine::exchange_copy_matches(const Text& entry, Text& serial, Text& 
     return false;
 }
 
-void PileupEngine::check_exchange_entry(double t, bool forced) {
+void PileupEngine::exchange_again(const std::vector<int>& heard, double t) {
+    (void)t;
     PileupCaller* c = worked_id_ ? find(*worked_id_) : nullptr;
-    if (!c) {
-        start_round(t);
-        return;
-    }
-    // As in the one-station simulator, the copy is judged while the station is silent.
-    if (!forced && (c->due_at || c->sending_until > t)) return;
-    const Text entry = view_.entry_text();
-    Text serial, county;
-    if (exchange_copy_matches(entry, serial, county)) {
-        log_contact(serial, county, t);
-        return;
-    }
-    if (entry.find(u'?') != Text::npos) {
-        Text rest = entry;
-        rest.erase(rest.find(u'?'), 1);
-        view_.set_entry_text(rest);
-        view_.move_entry_caret_to_end();
-        ask_again();
-        return;
-    }
-    if (entry != last_seen_) {
-        last_seen_ = entry;
-        seen_at_ = t;
-    }
-    // A copy of the serial's length is questioned once it has stood a second: one
-    // being typed ("599" on the way to "599DALL") is not the operator's copy yet.
-    if (!forced && t - seen_at_ < kQuestionAfterSeconds) return;
-    if (entry == last_judged_ && !forced) return;
-    last_judged_ = entry;
-    if (entry.size() != c->serial.size()) return;
-    const Text question = exchange_question(view_.contest_type(), c->serial, c->county);
-    if (question.empty()) return;
-    silence_callers(t);
-    schedule(*c, t + delay(random_, 0.1, 0.3), trim(question));
-}
-
-void PileupEngine::send_entry() {
-    const double t = now_seconds();
-    start_due(t);
-    const Text entry = view_.entry_text();
-    if (phase_ == Phase::kPicking) {
-        if (entry.find(u'?') != Text::npos) {
-            query(entry, t);
-            return;
-        }
-        last_entry_ = entry;
-        take_sent_call(entry, t);
-        return;
-    }
-    if (phase_ == Phase::kWorking && !trim(entry).empty()) {
-        if (entry.find(u'?') == Text::npos) operator_sends(upper_ascii(trim(entry)), t);
-        check_exchange_entry(t, true);
-    }
-}
-
-void PileupEngine::send_exchange_again() {
-    if (phase_ != Phase::kWorking) return;
-    PileupCaller* c = worked_id_ ? find(*worked_id_) : nullptr;
-    if (!c) return;
-    const double t = now_seconds();
-    silence_callers(t);
-    operator_sends(logged_call_ + u" " + operator_exchange(), t);
-    schedule(*c, op_until_ + delay(random_, 0.2, 0.5), c->reply);
-}
-
-void PileupEngine::ask_again() {
-    if (phase_ != Phase::kWorking) return;
-    PileupCaller* c = worked_id_ ? find(*worked_id_) : nullptr;
-    if (!c) return;
-    const double t = now_seconds();
-    silence_callers(t);
+    if (!c || std::find(heard.begin(), heard.end(), c->id) == heard.end()) return;
     ++c->exchange_queries;
-    operator_sends(u"AGN?", t);
     Text again = trim(c->exchange);
     if (c->lid == LidMistake::kWrongSerial) again += u" NR " + c->serial;
     schedule(*c, op_until_ + delay(random_, 0.2, 0.5), again);
 }
 
+void PileupEngine::end_contact(double t) {
+    Text serial, county;
+    if (phase_ == Phase::kWorking && worked()) {
+        if (exchange_copy_matches(view_.entry_text(), serial, county)) {
+            log_contact(serial, county, t);
+            return;
+        }
+        // Its TU came without a copy: it leaves, thinking itself in the log.
+        callers_.erase(std::remove_if(callers_.begin(), callers_.end(),
+                                      [&](const PileupCaller& x) { return x.id == *worked_id_; }),
+                       callers_.end());
+    }
+    worked_id_.reset();
+    view_.set_reply_caption(u"");
+    phase_ = Phase::kSignOff;
+}
+
+void PileupEngine::send_entry() {
+    if (phase_ == Phase::kIdle || phase_ == Phase::kOver) return;
+    const Text entry = view_.entry_text();
+    const bool working = phase_ == Phase::kWorking && worked();
+    if (entry.find(u'?') != Text::npos) {
+        // As in the one-station simulator the first "?" is taken out; what was typed
+        // before it stays for the operator to complete.
+        Text rest = entry;
+        rest.erase(rest.find(u'?'), 1);
+        view_.set_entry_text(rest);
+        view_.move_entry_caret_to_end();
+        send_as_operator(working ? Text(u"AGN?") : entry);
+        return;
+    }
+    if (working) {
+        Text serial, county;
+        if (exchange_copy_matches(entry, serial, county))
+            send_tu();
+        else
+            send_as_operator(u"AGN?");
+        return;
+    }
+    const Text call = trim(entry);
+    send_as_operator(call.empty() ? cq_message() : call + u" " + operator_exchange());
+}
+
+void PileupEngine::send_exchange_again() {
+    if (phase_ == Phase::kWorking && worked())
+        send_as_operator(logged_call_ + u" " + operator_exchange());
+}
+
+void PileupEngine::ask_again() {
+    if (phase_ == Phase::kWorking && worked()) send_as_operator(u"AGN?");
+}
+
+void PileupEngine::send_tu() {
+    send_as_operator(u"TU " + upper_ascii(view_.call_box_text()));
+}
+
 void PileupEngine::log_contact(const Text& serial, const Text& county, double t) {
     PileupCaller* c = find(*worked_id_);
     view_.set_entry_text({});
-    last_entry_.clear();
     const DateTime now = clock_.now();
     const std::int64_t remaining = contest_minutes_left(now, sim_.start_time);
     const int n = view_.log_count() + 1;
@@ -475,7 +528,6 @@ void PileupEngine::log_contact(const Text& serial, const Text& county, double t)
     contacts_.push_back(check);
     if (observer_) observer_->pileup_contact(check);
 
-    silence_callers(t);
     callers_.erase(std::remove_if(callers_.begin(), callers_.end(),
                                   [&](const PileupCaller& x) { return x.id == *worked_id_; }),
                    callers_.end());
@@ -492,7 +544,6 @@ void PileupEngine::log_contact(const Text& serial, const Text& county, double t)
         return;
     }
     view_.set_reply_caption(u"");
-    operator_sends(u"TU " + view_.call_box_text(), t);
     phase_ = Phase::kSignOff;
 }
 
@@ -501,6 +552,7 @@ void PileupEngine::demo_act(double t) {
         if (t < *demo_at_) return;
         demo_at_.reset();
         view_.set_entry_text(demo_text_);
+        send_entry();
         return;
     }
     if (phase_ == Phase::kPicking) {

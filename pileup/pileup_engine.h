@@ -1,9 +1,12 @@
 #pragma once
 // A pile-up in Run: the operator's CQ brings several callers back at once, each at its
-// own pitch, speed and loudness. The operator picks one by typing its call (a complete
-// call counts at once; Enter sends whatever is typed), copies its exchange, and the
-// callers not worked call again after the sign-off while new ones join. In Demo the
-// engine plays the operator too, from the truth, with a human's delays.
+// own pitch, speed and loudness. Only what the operator sends counts, as on the air:
+// typing picks no one. A caller still sending when a message starts does not hear it;
+// it finishes and calls again. A caller that hears its call answers (one character off,
+// it sends its call again, corrected); the others finish what they are sending and wait
+// while the operator works another. The operator copies the exchange, and the TU logs
+// the contact; the callers not worked call again after it while new ones join. In Demo
+// the engine plays the operator too, from the truth, with a human's delays.
 //
 // Time comes from the program's clock and every draw from its random source; the
 // window calls poll() often (a few times a tenth of a second) and the engine acts on
@@ -33,6 +36,8 @@ class PileupObserver {
     virtual void pileup_period_over() {}
     // The operator sent something (the CQ, a call, a query, the exchange, the TU).
     virtual void operator_sent(const Text& /*text*/) {}
+    // A caller started sending `text` (its call, its exchange, a correction).
+    virtual void caller_sent(const PileupCaller& /*caller*/, const Text& /*text*/) {}
 };
 
 // Counts of what happened, for the soak and the share checks.
@@ -67,12 +72,32 @@ class PileupEngine {
     void set_level_spread_db(double db);
     int callers_setting() const { return mean_callers_; }
 
-    void cq();                   // the operator's CQ (Tune, F2); latches the mode
-    void poll();                 // time has passed: act on what is due, read the entry
-    void send_entry();           // Enter: the operator sends what is typed
+    void cq();    // the operator's CQ (Tune, F2); latches the mode
+    void poll();  // time has passed: act on what is due (a poll while the engine is
+                  // acting, from a view that calls back, waits for the next one)
+    // The operator sends `text` now. Every way of sending comes here (Enter, the keys,
+    // Demo, a key worked by hand): the callers take the text as operators on the air
+    // would. "CQ ..." calls CQ; "TU ..." ends the contact under way, logging it when
+    // the entry holds an accepted copy of the exchange; "AGN" or "?" alone while
+    // working asks the station for its exchange again; a part of a call with "?"
+    // makes the callers whose call holds it repeat; anything else is a call (with the
+    // exchange after it, or not) that its station answers.
+    void send_as_operator(const Text& text);
+    // Enter: the message that fits where the contact stands. Nothing typed: the CQ. A
+    // call typed: the call and the exchange. Working, with the exchange copied: the
+    // TU (which logs); not copied yet (or "?" typed): "AGN?". A "?" in the entry sends
+    // the entry as typed and is taken out of it.
+    void send_entry();
     void send_exchange_again();  // the operator's call and exchange once more
     void ask_again();            // "AGN?": the station worked sends its exchange again
+    void send_tu();              // "TU" alone: ends the contact (logged when copied)
     void stop();                 // everything falls silent (a mode change)
+    // The CQ as sent (the call box's call put in for "<call>"); default "CQ TEST <call>".
+    void set_cq_text(const Text& text) { cq_text_ = text; }
+    Text cq_message() const;
+    Text operator_exchange() const;
+    // The station being worked (or last picked), as the operator sent its call.
+    Text his_call() const { return logged_call_; }
     void set_observer(PileupObserver* observer) { observer_ = observer; }
 
     Phase phase() const { return phase_; }
@@ -91,20 +116,24 @@ class PileupEngine {
     bool demo() const { return sim_.mode_index == kModeDemo; }
     bool operator_sending(double t) const { return t < op_until_; }
     bool callers_quiet(double t) const;
-    void operator_sends(const Text& text, double t);
+    // Sounds the operator's text from t; returns the ids of the callers that hear it
+    // (those not sending at t). Those that hear it hold what they were about to send;
+    // the others finish and call again, except the station being worked.
+    std::vector<int> operator_sends(const Text& text, double t);
     void start_round(double t);
+    void start_cq(const Text& text, double t);
     void schedule(PileupCaller& c, double at, const Text& text);
     void silence_callers(double t);
     void start_due(double t);
     void pick(PileupCaller& c, const Text& sent_call, bool near_miss, double t);
-    void take_sent_call(const Text& sent, double t);
-    void query(const Text& entry, double t);
-    void check_pick_entry(double t);
-    void check_exchange_entry(double t, bool forced);
+    void take_sent_call(const Text& call, const std::vector<int>& heard, double t);
+    void query(const Text& sent, const std::vector<int>& heard, double t);
+    void exchange_again(const std::vector<int>& heard, double t);
+    void end_contact(double t);
+    void recall_when_quiet(double t);
     bool exchange_copy_matches(const Text& entry, Text& serial, Text& county) const;
     void log_contact(const Text& serial, const Text& county, double t);
     void demo_act(double t);
-    Text operator_exchange() const;
     PileupCaller* find(int id);
     CallerDrawContext draw_context() const;
 
@@ -131,17 +160,17 @@ class PileupEngine {
     double op_until_ = 0;
     double last_progress_ = 0;
 
-    // Picking: when the callers fell quiet, and the entry as last seen.
+    Text cq_text_ = u"CQ TEST <call>";
+    // Set while the engine acts: a poll from a view calling back then waits.
+    bool acting_ = false;
+
+    // Picking: when the callers fell quiet.
     std::optional<double> quiet_since_;
-    Text last_entry_;
     // Working: the station, the call the operator sent it, and whether it took a
     // call one character off its own.
     std::optional<int> worked_id_;
     Text logged_call_;
     bool near_miss_ = false;
-    Text last_judged_;
-    Text last_seen_;  // the entry as last seen while copying, and since when
-    double seen_at_ = 0;
     // Demo: what it types next, and when.
     std::optional<double> demo_at_;
     Text demo_text_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <set>
 
 #include "band/band_mix.h"
 #include "contest/draw_station_call.h"
@@ -37,7 +39,8 @@ class SeededSource final : public RandomSource {
 }  // namespace
 
 std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
-                                               std::vector<double>* first_answers) {
+                                               std::vector<double>* first_answers,
+                                               std::vector<PileupSampleCaller>* heard) {
     const BandConditions c = within_ranges(o.conditions);
     BandMix mix(c);
     mix.set_volume(std::clamp(o.volume, 0.0, 1.0));
@@ -58,8 +61,20 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
 
     const auto total = static_cast<std::size_t>(std::max(0.0, o.seconds) * 8000);
     std::vector<std::int16_t> out(total);
+    std::set<int> keyed;  // the callers already in the key
     for (std::size_t at = 0; at < total; at += kBlock) {
         engine.poll();
+        if (heard)
+            for (const PileupCaller& caller : engine.callers()) {
+                if (!caller.first_heard || !keyed.insert(caller.id).second) continue;
+                PileupSampleCaller k;
+                k.call = caller.call;
+                k.pitch_hz = c.pitch_hz + caller.voice.pitch_offset_hz - c.rit_hz;
+                k.wpm = caller.voice.wpm;
+                // It started in this poll: its first sample is the next one mixed.
+                k.first_call_s = static_cast<double>(at) / 8000;
+                heard->push_back(k);
+            }
         if (first_answers && first_answers->empty() && engine.stats().rounds == 1)
             for (const PileupCaller& caller : engine.callers())
                 first_answers->push_back(caller.voice.pitch_offset_hz);
@@ -68,4 +83,15 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
         clock.samples += n;
     }
     return out;
+}
+
+std::string pileup_answer_key_csv(const std::vector<PileupSampleCaller>& callers) {
+    std::string csv = "call,pitch_hz,wpm,first_call_s\n";
+    char line[128];
+    for (const PileupSampleCaller& k : callers) {
+        // Calls are letters, digits and "/": nothing to quote.
+        std::snprintf(line, sizeof line, ",%.1f,%d,%.3f\n", k.pitch_hz, k.wpm, k.first_call_s);
+        csv += text_to_utf8(k.call) + line;
+    }
+    return csv;
 }

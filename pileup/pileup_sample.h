@@ -4,9 +4,11 @@
 // their own pitches, and the run going on as Demo works it. The same options give
 // the same samples.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "band/conditions.h"
+#include "keyer/text.h"
 
 struct PileupSampleOptions {
     BandConditions conditions;
@@ -17,7 +19,18 @@ struct PileupSampleOptions {
     double volume = 0.5;
 };
 
+// One caller heard in the sample, as an answer key gives it.
+struct PileupSampleCaller {
+    Text call;
+    double pitch_hz = 0;  // its tone as heard through the receiver (pitch, offset, RIT)
+    int wpm = 0;
+    double first_call_s = 0;  // when it was first heard, from the sample's start
+};
+
 // first_answers, when given, gets the pitch offsets of the callers that answered the
-// first CQ.
+// first CQ; heard, every caller heard in the sample, in the order they were first heard.
 std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& options,
-                                               std::vector<double>* first_answers = nullptr);
+                                               std::vector<double>* first_answers = nullptr,
+                                               std::vector<PileupSampleCaller>* heard = nullptr);
+// The answer key as CSV: a header, then one line per caller.
+std::string pileup_answer_key_csv(const std::vector<PileupSampleCaller>& callers);

@@ -128,7 +128,7 @@ BandParts::~BandParts() {
     if (keyer_.keyer.key_down) keyer_.keyer.stop_sending();
     keyer_.sound.before_band_write({});
     keyer_.sound.route(nullptr);
-    band_.reset();
+    drop_band();
     delete window_.data();
     for (QShortcut* s : keys_) delete s;
     main_.form()->Tools1->removeAction(action_);
@@ -188,17 +188,27 @@ void BandParts::update_route() {
         }
         if (want) {
             // A band switched on starts from its seed: the same seed, the same band.
+            drop_band();
             band_ = std::make_unique<Band>(keyer_.device, keyer_.pump, conditions_with_window());
             band_->set_volume(main_.form()->tbVolume->value() / 10.0);
             last_call_.clear();
         }
         const std::uint16_t code = keyer_.sound.route(want ? band_.get() : nullptr);
-        if (!want) band_.reset();
+        if (!want) drop_band();
         // Without a device the keyer counts what it sends as played, as after a failed
         // open at start-up.
         if (code != 0) keyer_.keyer.close_audio();
     }
     for (QShortcut* s : keys_) s->setEnabled(in_sound_path());
+}
+
+void BandParts::drop_band() {
+    if (!band_) return;
+    // Stopped first, so that no completion of the band's thread is under way while its
+    // users let go of what they made on it.
+    band_->close();
+    Q_EMIT band_going();
+    band_.reset();
 }
 
 void BandParts::step_bandwidth(int direction) {

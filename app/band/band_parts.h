@@ -42,11 +42,22 @@ class BandParts : public QObject {
     // While another part lends the keyer for a clean sound of its own (the drills),
     // the band steps out of the sound path; it comes back when that part is done.
     void set_stepped_aside(bool aside);
+    // The band heard now, or null. Its one owner is this: it is made when the band is
+    // switched into the sound path and destroyed when it leaves it (band off, Code
+    // Practice, a drill). Whoever keeps something made on it (a keyer on its sidetone
+    // device, stations it carries) lets go of it at band_going().
     Band* band() const { return band_.get(); }
     // The conditions as the history keeps them with a session; empty with the band off.
     Text conditions_text() const;
 
+  Q_SIGNALS:
+    // The band is about to be destroyed: its stream is stopped already (nothing of it
+    // runs on another thread any more), and it is still whole until the slots return.
+    void band_going();
+
   private:
+    // Takes the band out of the sound path and destroys it, telling its users first.
+    void drop_band();
     void apply(BandSettings s);
     void update_route();
     BandConditions conditions_with_window() const;

@@ -1,6 +1,9 @@
 #include "cli/band_sample_command.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -19,8 +22,8 @@ namespace {
 const char* const kUsage =
     "Usage: dashwren --band-sample OUT [--seconds N] [--qsb off|slow|fast] [--flutter]\n"
     "                [--qrn 0..3] [--qrm] [--snr DB] [--bandwidth HZ] [--rit HZ]\n"
-    "                [--pitch HZ] [--wpm N] [--seed N] [--callers N [--lids P]]\n"
-    "                [--contest NAME]\n"
+    "                [--pitch HZ] [--wpm N] [--seed N]\n"
+    "                [--callers N [--lids P] [--answers KEY.csv]] [--contest NAME]\n"
     "\n"
     "Renders stations calling CQ in the live band, or with --callers a pile-up answering\n"
     "the operator's CQ, as the operator hears them through the receiver, and saves the\n"
@@ -36,7 +39,9 @@ const char* const kUsageEnd =
     "  --bandwidth HZ  receiver filter, 100..600 in 50 Hz steps (default 500)\n"
     "  --rit HZ        receiver offset, -500..500 (default 0)\n"
     "  --pitch HZ      the operator's pitch, where the filter sits, 300..1500 (default 700)\n"
-    "  --wpm N         the stations' speed, 5..75, each within 3 of it (default 25)\n"
+    "  --wpm N         the speed, 5..75 (default 25): stations calling CQ send within\n"
+    "                  3 of it; with --callers it is the operator's CQ, and each caller\n"
+    "                  sends from 3 below to 5 above it (never below 5)\n"
     "  --seed N        the band's seed: the same seed, the same samples (default 1)\n"
     "  --callers N     a pile-up instead: the operator's CQ at --wpm, then on average\n"
     "                  N callers, 1..8, answering at pitches of their own, worked as Demo\n"
@@ -44,6 +49,9 @@ const char* const kUsageEnd =
     "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
     "  --contest NAME  stations of that contest (dashwren --contests lists the names),\n"
     "                  calling CQ and giving their exchanges\n"
+    "  --answers KEY   with --callers, also write the answer key to KEY, a CSV file with\n"
+    "                  a header and one line per caller heard: call, pitch_hz (its tone\n"
+    "                  as heard in OUT), wpm, first_call_s (from the start of OUT)\n"
     "Exit status: 0 saved, 1 output unwritable, 2 bad arguments, 128 + the signal when\n"
     "stopped by SIGINT, SIGTERM or SIGHUP (no temporary file is left).\n";
 
@@ -60,6 +68,8 @@ struct Options {
     std::optional<int> callers;
     std::optional<int> lid_percent;
     std::optional<std::string> contest;
+    // Where the pile-up's answer key goes.
+    std::optional<std::string> answers;
 };
 
 Options parse(const std::vector<std::string>& args) {
@@ -90,7 +100,7 @@ Options parse(const std::vector<std::string>& args) {
         static const char* const valued[] = {"--seconds",   "--qsb",     "--qrn",   "--snr",
                                              "--bandwidth", "--rit",     "--pitch", "--wpm",
                                              "--seed",      "--callers", "--lids",
-                                             "--contest"};
+                                             "--contest",   "--answers"};
         if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
             throw BadArguments{"unknown option " + name};
         if (!value) {
@@ -122,9 +132,14 @@ Options parse(const std::vector<std::string>& args) {
         if (name == "--callers") o.callers = number<int>(name, v, 1, BandSettings::max_callers);
         if (name == "--lids") o.lid_percent = number<int>(name, v, 0, 100);
         if (name == "--contest") o.contest = v;
+        if (name == "--answers") {
+            if (v.empty()) throw BadArguments{"--answers needs a file name"};
+            o.answers = v;
+        }
     }
     if (o.contest && o.callers) throw BadArguments{"--contest does not go with --callers yet"};
     if (o.lid_percent && !o.callers) throw BadArguments{"--lids needs --callers"};
+    if (o.answers && !o.callers) throw BadArguments{"--answers needs --callers"};
     if (operands.size() != 1)
         throw BadArguments{"--band-sample needs one OUT file, " + std::to_string(operands.size()) +
                            " given"};
@@ -145,6 +160,21 @@ PileupSampleOptions pileup_options(const Options& o) {
     p.callers = *o.callers;
     p.lid_percent = o.lid_percent.value_or(0);
     return p;
+}
+
+// The answer key beside the sound; a key that cannot be written is said so, and the
+// sound saved stays.
+bool write_answer_key(const std::string& path, const std::vector<PileupSampleCaller>& heard,
+                      std::ostream& err) {
+    const std::string csv = pileup_answer_key_csv(heard);
+    std::ofstream key(path, std::ios::binary | std::ios::trunc);
+    if (key) key.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+    if (key) key.close();
+    if (!key) {
+        err << "dashwren: the answer key could not be written to " << path << '\n';
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -169,6 +199,7 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
     // From here a signal stops the command: at once while the file is written, and
     // before anything is written when it comes during the rendering.
     const StopOnSignals stop;
+    std::vector<PileupSampleCaller> heard;
     std::vector<std::int16_t> sound;
     if (o.contest) {
         const ContestLibrary contests = load_contests_for_command_line();
@@ -179,7 +210,9 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
         }
         sound = render_contest_band_sample(o.sample, *rules).sound;
     } else {
-        sound = o.callers ? render_pileup_sample(pileup_options(o)) : render_band_sample(o.sample);
+        sound = o.callers
+                    ? render_pileup_sample(pileup_options(o), nullptr, o.answers ? &heard : nullptr)
+                    : render_band_sample(o.sample);
     }
     if (stop.asked()) return StopOnSignals::stopped(err, o.output);
     std::size_t at = 0;
@@ -203,5 +236,6 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
         err << "dashwren: " << saved.error << '\n';
         return 1;
     }
+    if (o.answers && !write_answer_key(*o.answers, heard, err)) return 1;
     return 0;
 }

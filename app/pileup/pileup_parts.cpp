@@ -11,6 +11,7 @@
 #include "contest/draw_station_call.h"
 #include "pileup/log_check_window.h"
 #include "ui_newmorse.h"
+#include "window/cwstream.h"
 #include "window/contest_parts.h"
 #include "window/keyer_parts.h"
 
@@ -38,10 +39,8 @@ PileupParts::PileupParts(TCWFM& window, PileupBand& band, const Clock& clock)
     connect(timer_, &QTimer::timeout, this, [this] { poll(); });
 
     Ui::TCWFM& ui = *main_.form();
-    // A complete call counts the moment it is typed, not at the next poll only.
-    connect(ui.edReply, &QLineEdit::textChanged, this, [this] {
-        if (running()) poll();
-    });
+    // Typing counts for nothing in a pile-up: only what is sent does (Enter, the keys),
+    // so the entry's changes are not watched.
     // A mode the pile-up does not play ends it, and its log check shows. (Demo after
     // Run, or Run after Demo, ends it at the Tune that the change brings: see tune().)
     connect(ui.cbMode, &QComboBox::activated, this, [this] {
@@ -65,6 +64,7 @@ PileupParts::PileupParts(TCWFM& window, PileupBand& band, const Clock& clock)
     };
     key(Qt::Key_F5, [this] { send_exchange_again(); });
     key(Qt::Key_F6, [this] { ask_again(); });
+    key(Qt::Key_F7, [this] { send_tu(); });
 }
 
 PileupParts::~PileupParts() {
@@ -72,7 +72,7 @@ PileupParts::~PileupParts() {
     main_.set_contest_takeover(nullptr);
     engine_->stop();
     engine_->set_observer(nullptr);
-    if (sidetone_) sidetone_->close_audio();
+    band_going();
     delete log_check_.data();
     for (QShortcut* s : keys_) delete s;
     main_.form()->Tools1->removeAction(action_);
@@ -137,6 +137,10 @@ void PileupParts::ask_again() {
     if (running()) engine_->ask_again();
 }
 
+void PileupParts::send_tu() {
+    if (running()) engine_->send_tu();
+}
+
 std::vector<ContactCheck> PileupParts::session_contacts() const {
     const auto& all = engine_->contacts();
     return {all.begin() + static_cast<std::ptrdiff_t>(std::min(session_start_, all.size())),
@@ -183,13 +187,25 @@ void PileupParts::operator_sent(const Text& text) {
     if (forward_) forward_->operator_sent(text);
 }
 
+void PileupParts::caller_sent(const PileupCaller& caller, const Text& text) {
+    // The robot text window shows the callers as they send, so that a pile-up can be
+    // worked without a sound device, as one station can.
+    if (TcwstreamFm* robot = main_.robot_window()) robot->append_robot_text(text + u" ");
+    if (forward_) forward_->caller_sent(caller, text);
+}
+
+void PileupParts::band_going() {
+    audio_.reset();
+    if (sidetone_) sidetone_->close_audio();
+    sidetone_.reset();
+    sidetone_pump_.reset();
+    sound_band_ = nullptr;
+}
+
 BandPileupAudio* PileupParts::sound() {
     Band* band = band_.heard_band();
     if (band != sound_band_) {
-        audio_.reset();
-        if (sidetone_) sidetone_->close_audio();
-        sidetone_.reset();
-        sidetone_pump_.reset();
+        band_going();
         sound_band_ = band;
         if (band) {
             KeyerParts& parts = main_.keyer_parts();

@@ -1,8 +1,9 @@
 #pragma once
 // Pile-ups added to the main window from outside. With the band heard and its
 // "Callers" setting above 1, Run and Demo belong to the pile-up: Tune (F2) is the
-// operator's CQ, Enter in the entry sends what is typed, F5 sends the exchange again
-// and F6 asks "AGN?", and the one-station engine's tick stands still. With Callers at
+// operator's CQ, Enter in the entry sends the message that fits (the CQ, the call and
+// exchange, the TU), F5 sends the exchange again, F6 asks "AGN?" and F7 sends TU, and
+// the one-station engine's tick stands still. The robot text window shows the callers. With Callers at
 // 1, or the band off, nothing here acts and the window runs as it always has.
 //
 // Also here: Tools > "Log Check...", the log check of the session's pile-up contacts,
@@ -59,11 +60,16 @@ class PileupParts : public QObject,
     void poll();
     void send_exchange_again();
     void ask_again();
+    void send_tu();
     LogCheckWindow* open_log_check();
     LogCheckWindow* log_check() const { return log_check_; }
     // The contacts of the session in progress (or the last one), in order.
     std::vector<ContactCheck> session_contacts() const;
     QAction* log_check_action() const { return action_; }
+    // The band heard until now is about to go (switched off, Code Practice, a drill):
+    // the callers it carries and the sidetone keyer on its device go first. The
+    // pile-up itself ends at the next poll, as the band is no longer heard.
+    void band_going();
 
   private:
     // PileupObserver
@@ -71,6 +77,7 @@ class PileupParts : public QObject,
     void pileup_contact(const ContactCheck& contact) override;
     void pileup_period_over() override;
     void operator_sent(const Text& text) override;
+    void caller_sent(const PileupCaller& caller, const Text& text) override;
     // PileupAudio: to the band heard now, if any.
     void send_caller(int id, const Text& text, const CallerVoice& voice) override;
     void stop_caller(int id) override;
@@ -81,7 +88,7 @@ class PileupParts : public QObject,
     // and the log check shows what the session logged.
     void finish(bool show_check);
     int mode_to_latch() const;
-    // The sound port for the band heard now (made again when the band was), or null.
+    // The sound port for the band heard now (made on first use after the band came), or null.
     BandPileupAudio* sound();
 
     TCWFM& main_;

@@ -36,6 +36,9 @@ Program assemble_program(const ProgramParts& parts) {
                                                                  *parts.pileup_clock)
                                  : attach_pileup(window, *program.pileup_band);
             if (program.history) program.pileup->set_observer(&program.history->recorder());
+            // The band has one owner; the pile-up lets go of what it made on it first.
+            QObject::connect(program.band.get(), &BandParts::band_going, program.pileup.get(),
+                             &PileupParts::band_going);
         }
     }
     if (parts.key) program.key = attach_key(window);

@@ -87,7 +87,7 @@ TEST(BandSampleCommand, CallersRenderAPileUpHeardAtPitchesOfTheirOwn) {
         EXPECT_GE(int(offsets.size()), std::max(1, callers - 1));
         EXPECT_LE(int(offsets.size()), callers + 1);
         // Right after the CQ, a peak where each caller is, within 300 Hz of the pitch.
-        const double cq_end = morse_seconds(u"CQ TEST QX0DAH QX0DAH", 30);
+        const double cq_end = morse_seconds(u"CQ TEST QX0DAH", 30);
         const auto from = std::size_t((cq_end + 0.1) * 8000), to = from + 2 * 8000;
         const std::vector<double> peaks = pitch_test::peaks(s, from, to, 380, 1020, 700);
         for (double offset : offsets) {

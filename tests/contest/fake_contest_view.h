@@ -1,6 +1,7 @@
 #pragma once
 // The window as the contest core sees it, held in plain fields a test can set
 // and read.
+#include <functional>
 #include <vector>
 
 #include "contest/contest_view.h"
@@ -34,11 +35,16 @@ class FakeContestView final : public ContestView {
     std::vector<int> contest_during_info;
     bool timer_running = true;
     bool closed = false;
+    // Called as the entry is set to another text (a test's stand-in for a signal).
+    std::function<void()> entry_changed;
 
     Text entry_text() const override { return entry; }
     void set_entry_text(const Text& text) override {
+        const bool changed = entry != text;
         entry = text;
         caret = text.size();
+        // As the window's text-changed signal does, before the setter returns.
+        if (changed && entry_changed) entry_changed();
     }
     void move_entry_caret_to_end() override { caret = entry.size(); }
     void focus_entry() override { ++focus_count; }

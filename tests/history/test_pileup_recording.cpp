@@ -35,8 +35,7 @@ TEST_F(PileupRecording, ContactsKeepTheirTruthAndVerdict) {
     EXPECT_EQ(sink.started[0].mode, kModeRun);
     rig.engine->ask_again();
     rig.until_quiet();
-    rig.view.entry = first.serial;
-    rig.engine->poll();
+    rig.copy_and_enter(first.serial);
 
     // The next: a call one off, corrected, and sent again all the same.
     rig.run_for(3);
@@ -49,8 +48,7 @@ TEST_F(PileupRecording, ContactsKeepTheirTruthAndVerdict) {
     rig.until_quiet();
     rig.engine->send_entry();
     rig.until_quiet();
-    rig.view.entry = second.serial;
-    rig.engine->poll();
+    rig.copy_and_enter(second.serial);
 
     ASSERT_EQ(sink.contacts.size(), 2u);
     const ContactRecord& a = sink.contacts[0];
@@ -88,13 +86,12 @@ TEST_F(PileupRecording, ACallQueryAndACopiedWrongSerialAreKept) {
             if (c.lid != LidMistake::kWrongSerial) continue;
             const PileupCaller lid = c;
             rig.view.entry = lid.call.substr(0, 2) + u"?";
-            rig.engine->poll();
+            rig.engine->send_entry();
             rig.until_quiet();
             rig.view.entry = lid.call;
-            rig.engine->poll();
+            rig.engine->send_entry();
             rig.until_quiet();
-            rig.view.entry = lid.sent_serial;
-            rig.engine->poll();
+            rig.copy_and_enter(lid.sent_serial);
             ASSERT_EQ(sink.contacts.size(), 1u);
             const ContactRecord& r = sink.contacts[0];
             EXPECT_EQ(r.call_queries, 1);

@@ -95,17 +95,22 @@ struct PileupRig {
         view.contest = type;
         view.pool = type == kRstSerial ? kPoolIntern : kPoolUsa;
     }
-    // A CQ, the callers heard out, and the one at `index` picked by its call: the
-    // station's exchange has come when this returns.
+    // A CQ, the callers heard out, and the one at `index` called with Enter (its call
+    // and the exchange): the station's exchange has come when this returns.
     PileupCaller work_caller(std::size_t index) {
         engine->cq();
         run_for(3);
         until_quiet();
         const PileupCaller target = engine->callers().at(index);
         view.entry = target.call;
-        engine->poll();
+        engine->send_entry();
         until_quiet();
         return target;
+    }
+    // The exchange copied into the entry and Enter: the TU, which logs it when right.
+    void copy_and_enter(const Text& copy) {
+        view.entry = copy;
+        engine->send_entry();
     }
 
     RandomSource& random_;

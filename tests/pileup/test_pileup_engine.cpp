@@ -1,9 +1,11 @@
-// The pile-up in Run: callers answer the CQ, the operator picks one by its call (or
-// part of it with "?"), the exchange is judged and logged as in the one-station
-// simulator, and the callers not worked call again until they give up.
+// The pile-up in Run: callers answer the CQ, the operator works one by sending its
+// call (or asks with part of it and "?"), the exchange is judged as in the one-station
+// simulator and logged at the TU, and the callers not worked call again until they
+// give up. Only what is sent counts: typing alone picks no one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "contest/exchange_rules.h"
@@ -45,7 +47,7 @@ TEST(PileupEngine, CallersAnswerTheCqAtTheirOwnPitchesSoonAfterItEnds) {
         rig.engine->cq();
         ASSERT_EQ(rig.audio.of(AudioEvent::kSidetone).size(), 1u);
         const AudioEvent cq = rig.audio.of(AudioEvent::kSidetone)[0];
-        EXPECT_EQ(cq.text, u"CQ TEST QX0DAH QX0DAH");
+        EXPECT_EQ(cq.text, u"CQ TEST QX0DAH");
         EXPECT_EQ(cq.voice.pitch_offset_hz, 700);
         EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kCq);
         const double cq_end = morse_seconds(cq.text, 30);
@@ -123,27 +125,27 @@ struct PileFixture : ::testing::Test {
     PileupRig rig{random};
 };
 
-TEST_F(PileFixture, APartWithAQueryMakesOnlyTheMatchingCallersRepeat) {
+TEST_F(PileFixture, APartWithAQuerySentMakesOnlyTheMatchingCallersRepeat) {
     struct Case {
         const char16_t* typed;
-        bool enter;
         std::set<Text> repeat;
         const char16_t* left;  // the entry afterwards
     } cases[] = {
-        {u"4?", false, {u"W4XY", u"DL4ZZ"}, u"4"},
-        {u"K1?", true, {u"K1ABC", u"K1ABD"}, u"K1"},
-        {u"?", false, {u"K1ABC", u"W4XY", u"DL4ZZ", u"K1ABD"}, u""},
-        {u"ZZ?", true, {u"DL4ZZ"}, u"ZZ"},
-        {u"9?", false, {}, u"9"},
+        {u"4?", {u"W4XY", u"DL4ZZ"}, u"4"},
+        {u"K1?", {u"K1ABC", u"K1ABD"}, u"K1"},
+        {u"?", {u"K1ABC", u"W4XY", u"DL4ZZ", u"K1ABD"}, u""},
+        {u"ZZ?", {u"DL4ZZ"}, u"ZZ"},
+        {u"9?", {}, u"9"},
     };
     start();
     for (const Case& c : cases) {
-        const double before = rig.engine->now_seconds();
+        // Typed only: nothing is sent, nobody repeats.
+        const auto events = rig.audio.events.size();
         rig.view.entry = c.typed;
-        if (c.enter)
-            rig.engine->send_entry();
-        else
-            rig.engine->poll();
+        rig.run_for(1);
+        EXPECT_EQ(rig.audio.events.size(), events) << text_to_utf8(c.typed);
+        const double before = rig.engine->now_seconds();
+        rig.engine->send_entry();
         EXPECT_EQ(rig.view.entry, c.left) << text_to_utf8(c.typed);
         EXPECT_EQ(rig.audio.events.back().kind, AudioEvent::kSidetone);
         EXPECT_EQ(rig.audio.events.back().text, upper_ascii(c.typed));
@@ -155,31 +157,70 @@ TEST_F(PileFixture, APartWithAQueryMakesOnlyTheMatchingCallersRepeat) {
     }
 }
 
-TEST_F(PileFixture, ACompleteCallPicksItWithoutEnterAndTheOthersStop) {
+// The operator sends a call while the callers are calling again. Each case says
+// whether the station called was still sending when the message started.
+TEST_F(PileFixture, OnlyACallerThatHearsItsCallAnswersAndNobodyIsCut) {
     start();
-    // The callers are called again; while they send, the operator's copy comes in.
-    rig.view.entry = u"?";
-    rig.engine->poll();
-    while (rig.audio.of(AudioEvent::kCaller).size() < 6) rig.run_for(0.02);
-    const double t = rig.engine->now_seconds();
-    rig.view.entry = u"dl4zz";
-    rig.engine->poll();
-    EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kWorking);
-    ASSERT_NE(rig.engine->worked(), nullptr);
-    EXPECT_EQ(rig.engine->worked()->call, u"DL4ZZ");
-    EXPECT_EQ(rig.view.entry, u"");
-    EXPECT_EQ(rig.view.reply_caption, u"Exchange >");
-    // Those sending were cut; the operator answered with the call and the exchange.
-    std::set<int> stopped;
-    for (const AudioEvent& e : rig.audio.of(AudioEvent::kStop))
-        if (e.at >= t) stopped.insert(e.id);
-    EXPECT_FALSE(stopped.empty());
-    EXPECT_EQ(rig.audio.events.back().kind, AudioEvent::kSidetone);
-    EXPECT_EQ(rig.audio.events.back().text, u"DL4ZZ 5NN 001");
-    rig.until_quiet();
-    // Started after the pick: only the station picked.
-    EXPECT_EQ(senders_since(rig, t + 0.001), std::set<Text>{u"DL4ZZ"});
-    EXPECT_EQ(rig.audio.of(AudioEvent::kCaller).back().text, rig.engine->worked()->reply);
+    struct Case {
+        const char* what;
+        bool target_sending;
+    } cases[] = {{"the station called still sends", true}, {"the station called listens", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // All call again, two at once and two a little later; the operator sends once
+        // the first two have started.
+        random.script({0, 300, 0, 300});
+        rig.view.entry = u"?";
+        rig.engine->send_entry();
+        const std::size_t before = rig.audio.of(AudioEvent::kCaller).size();
+        while (rig.audio.of(AudioEvent::kCaller).size() < before + 2) rig.run_for(0.02);
+        const double t = rig.engine->now_seconds();
+        std::set<int> sending, listening;
+        for (const PileupCaller& c : rig.engine->callers())
+            (c.sending_until > t ? sending : listening).insert(c.id);
+        ASSERT_FALSE(sending.empty());
+        ASSERT_FALSE(listening.empty());
+        const int target_id = *(k.target_sending ? sending : listening).begin();
+        PileupCaller target;
+        for (const PileupCaller& c : rig.engine->callers())
+            if (c.id == target_id) target = c;
+
+        // Typed only: nothing happens.
+        rig.view.entry = target.call;
+        rig.engine->poll();
+        EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kPicking);
+        EXPECT_EQ(rig.audio.events.back().kind, AudioEvent::kCaller);
+        rig.engine->send_entry();
+        EXPECT_EQ(rig.audio.events.back().text, target.call + u" 5NN 001");
+        rig.until_quiet();
+        rig.run_for(1);
+        // Nobody was cut: those sending finished what they were sending.
+        for (const AudioEvent& e : rig.audio.of(AudioEvent::kStop)) EXPECT_LT(e.at, t);
+        // After the message: a caller that was sending calls again, once; one that
+        // listened and was not called waits.
+        std::map<int, std::vector<Text>> after;
+        for (const AudioEvent& e : rig.audio.of(AudioEvent::kCaller))
+            if (e.at > t) after[e.id].push_back(e.text);
+        for (const PileupCaller& c : rig.engine->callers()) {
+            if (c.id == target.id) continue;
+            if (sending.count(c.id))
+                EXPECT_EQ(after[c.id], std::vector<Text>{c.calling_text()}) << text_to_utf8(c.call);
+            else
+                EXPECT_TRUE(after[c.id].empty()) << text_to_utf8(c.call);
+        }
+        if (k.target_sending) {
+            // It did not hear its call: it finished and called again.
+            EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kPicking);
+            EXPECT_EQ(after[target.id], std::vector<Text>{target.calling_text()});
+            rig.view.entry.clear();
+        } else {
+            ASSERT_EQ(rig.engine->phase(), PileupEngine::Phase::kWorking);
+            EXPECT_EQ(rig.engine->worked()->id, target.id);
+            EXPECT_EQ(rig.view.entry, u"");
+            EXPECT_EQ(rig.view.reply_caption, u"Exchange >");
+            EXPECT_EQ(after[target.id], std::vector<Text>{target.reply});
+        }
+    }
 }
 
 TEST_F(PileFixture, ACallOneOffIsCorrectedAndLoggedBustedWhenSentAgain) {
@@ -191,7 +232,7 @@ TEST_F(PileFixture, ACallOneOffIsCorrectedAndLoggedBustedWhenSentAgain) {
 
     double t = rig.engine->now_seconds();
     rig.engine->send_entry();
-    EXPECT_EQ(rig.audio.events.back().text, u"W4XZ");
+    EXPECT_EQ(rig.audio.events.back().text, u"W4XZ 5NN 001");
     EXPECT_EQ(rig.view.entry, u"W4XZ");
     rig.until_quiet();
     EXPECT_EQ(senders_since(rig, t), std::set<Text>{u"W4XY"});
@@ -204,8 +245,7 @@ TEST_F(PileFixture, ACallOneOffIsCorrectedAndLoggedBustedWhenSentAgain) {
     const PileupCaller w = *rig.engine->worked();
     EXPECT_EQ(w.call, u"W4XY");
     rig.until_quiet();
-    rig.view.entry = w.serial;
-    rig.engine->poll();
+    rig.copy_and_enter(w.serial);
     ASSERT_EQ(rig.engine->contacts().size(), 1u);
     const ContactCheck& c = rig.engine->contacts()[0];
     EXPECT_EQ(c.logged_call, u"W4XZ");
@@ -229,8 +269,8 @@ TEST_F(PileFixture, ACallNobodyHasGetsNoAnswerUntilTheyCallAgain) {
 }
 
 // The exchange in every contest type: the copy is judged by the same rules as with one
-// station, the log line and the count, rate and time left are the same texts, the
-// operator signs off and the others call again with the new ones.
+// station when Enter sends the TU, the log line and the count, rate and time left are
+// the same texts, and the others call again with the new ones.
 TEST(PileupEngine, EachContestTypeIsJudgedAndLoggedAsWithOneStation) {
     for (int type = kRstSerial; type <= kCaCountyState; ++type) {
         SeededRandom random(40 + type);
@@ -241,21 +281,22 @@ TEST(PileupEngine, EachContestTypeIsJudgedAndLoggedAsWithOneStation) {
         const PileupCaller target = rig.work_caller(1);
         ASSERT_EQ(rig.engine->phase(), PileupEngine::Phase::kWorking) << type;
 
-        // A copy of the serial's length that is wrong gets the question, once it has
-        // stood a second (not while it is being typed).
+        // A copy that is not accepted: standing in the entry it is nobody's business;
+        // Enter asks for the exchange again instead of signing off.
+        const auto events = rig.audio.events.size();
         rig.view.entry = target.serial == u"999" ? u"998" : u"999";
+        rig.run_for(2);
+        EXPECT_EQ(rig.audio.events.size(), events) << type;
         double t = rig.engine->now_seconds();
-        rig.run_for(0.9);
-        EXPECT_TRUE(rig.quiet());
-        rig.run_for(0.2);
+        rig.engine->send_entry();
+        EXPECT_EQ(rig.audio.events.back().text, u"AGN?") << type;
         rig.until_quiet();
         const auto sent = rig.audio.of(AudioEvent::kCaller);
-        EXPECT_EQ(sent.back().text, trim(exchange_question(type, target.serial, target.county)))
-            << type;
+        EXPECT_EQ(sent.back().text, trim(target.exchange)) << type;
         EXPECT_GT(sent.back().at, t);
+        EXPECT_TRUE(rig.view.log.empty());
 
-        rig.view.entry = exchange_copy(type, target.serial, target.county);
-        rig.engine->poll();
+        rig.copy_and_enter(exchange_copy(type, target.serial, target.county));
         ASSERT_EQ(rig.view.log.size(), 1u) << type;
         EXPECT_EQ(rig.view.log[0],
                   log_line(1, u"12:34", target.call, target.county, target.serial, type));
@@ -294,7 +335,7 @@ TEST(PileupEngine, AgainKeysRepeatTheExchange) {
     EXPECT_EQ(rig.audio.of(AudioEvent::kCaller).back().text, target.reply);
 
     rig.view.entry = u"?";
-    rig.engine->poll();
+    rig.engine->send_entry();
     EXPECT_EQ(rig.view.entry, u"");
     EXPECT_EQ(rig.audio.events.back().text, u"AGN?");
 }
@@ -323,14 +364,13 @@ void with_lid(LidMistake mistake, unsigned seed, Act act) {
 TEST(PileupEngine, AWrongSerialCopiedAsFirstSentIsAWrongExchange) {
     with_lid(LidMistake::kWrongSerial, 3, [](PileupRig& rig, const PileupCaller& lid) {
         rig.view.entry = lid.call;
-        rig.engine->poll();
+        rig.engine->send_entry();
         rig.until_quiet();
         Text answer;
         for (const AudioEvent& e : rig.audio.of(AudioEvent::kCaller))
             if (e.id == lid.id) answer = e.text;
         EXPECT_EQ(answer, lid.reply);
-        rig.view.entry = lid.sent_serial;
-        rig.engine->poll();
+        rig.copy_and_enter(lid.sent_serial);
         ASSERT_EQ(rig.engine->contacts().size(), 1u);
         EXPECT_EQ(rig.engine->contacts()[0].logged_serial, lid.sent_serial);
         EXPECT_EQ(rig.engine->contacts()[0].verdict, Verdict::kWrongExchange);
@@ -347,8 +387,7 @@ TEST(PileupEngine, ANearMissTakenByALidIsNotInTheirLog) {
         EXPECT_EQ(rig.engine->worked()->id, lid.id);
         EXPECT_EQ(rig.engine->stats().near_misses_taken, 1);
         rig.until_quiet();
-        rig.view.entry = lid.serial;
-        rig.engine->poll();
+        rig.copy_and_enter(lid.serial);
         ASSERT_EQ(rig.engine->contacts().size(), 1u);
         EXPECT_EQ(rig.engine->contacts()[0].logged_call, near);
         EXPECT_EQ(rig.engine->contacts()[0].verdict, Verdict::kNotInLog);
@@ -363,7 +402,7 @@ TEST(PileupEngine, AnOutOfTurnCallerCallsOverTheContact) {
         ASSERT_NE(other, nullptr);
         const double t = rig.engine->now_seconds();
         rig.view.entry = other->call;
-        rig.engine->poll();
+        rig.engine->send_entry();
         rig.until_quiet();
         EXPECT_EQ(senders_since(rig, t).count(lid.call), 1u);
         EXPECT_GE(rig.engine->stats().out_of_turn_calls, 1);
@@ -376,13 +415,12 @@ TEST(PileupEngine, AContactAfterTheHourEndsTheContest) {
     rig.engine->set_callers(3);
     const PileupCaller target = rig.work_caller(0);
     rig.clock.advance_minutes(60);
-    rig.view.entry = target.serial;
-    rig.engine->poll();
+    rig.copy_and_enter(target.serial);
     EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kOver);
     EXPECT_TRUE(rig.sim.period_over);
     EXPECT_TRUE(rig.view.closed);
     EXPECT_FALSE(rig.view.timer_running);
-    // Nothing more: no TU, no CQ.
+    // Nothing after the TU that logged it: no CQ, no callers.
     const auto events = rig.audio.events.size();
     rig.engine->cq();
     rig.run_for(2);
@@ -401,6 +439,130 @@ TEST(PileupEngine, StopSilencesEverything) {
     const auto events = rig.audio.events.size();
     rig.run_for(10);
     EXPECT_EQ(rig.audio.events.size(), events);
+}
+
+// Enter sends the message that fits where the contact stands; each step says what is
+// typed and what goes out, and the phase the pile-up is in after it.
+TEST(PileupEngine, EnterSendsWhatFitsWhereTheContactStands) {
+    SeededRandom random(31);
+    PileupRig rig(random);
+    rig.engine->set_callers(3);
+    rig.engine->cq();
+    rig.run_for(3);
+    rig.until_quiet();
+    const PileupCaller target = rig.engine->callers().at(0);
+    const Text copy = target.serial;
+    struct Step {
+        const char* what;
+        Text typed;
+        Text sent;
+        PileupEngine::Phase after;
+    } steps[] = {
+        {"nothing typed: the CQ", u"", u"CQ TEST QX0DAH", PileupEngine::Phase::kCq},
+        {"a call typed: the call and the exchange", target.call, target.call + u" 5NN 001",
+         PileupEngine::Phase::kWorking},
+        {"nothing copied yet: again", u"", u"AGN?", PileupEngine::Phase::kWorking},
+        {"the exchange copied: the TU, which logs it", copy, u"TU QX0DAH",
+         PileupEngine::Phase::kSignOff},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        rig.until_quiet();
+        rig.view.entry = step.typed;
+        rig.engine->send_entry();
+        EXPECT_EQ(rig.audio.events.back().kind, AudioEvent::kSidetone);
+        EXPECT_EQ(rig.audio.events.back().text, step.sent);
+        EXPECT_EQ(rig.engine->phase(), step.after);
+        if (step.after == PileupEngine::Phase::kCq) {
+            // The CQ brings them back.
+            rig.run_for(3);
+            rig.until_quiet();
+            ASSERT_EQ(rig.engine->phase(), PileupEngine::Phase::kPicking);
+        }
+    }
+    ASSERT_EQ(rig.engine->contacts().size(), 1u);
+    EXPECT_EQ(rig.engine->contacts()[0].verdict, Verdict::kCorrect);
+    // After the TU the next callers come.
+    const double t = rig.engine->now_seconds();
+    rig.run_for(morse_seconds(u"TU QX0DAH", 30) + 1);
+    EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kPicking);
+    EXPECT_FALSE(senders_since(rig, t).empty());
+}
+
+// The CQ as the operator sets it, "<call>" standing for the call box's call; and TU
+// alone ends a contact whose exchange was not copied, without logging it.
+TEST(PileupEngine, TheCqIsTheOperatorsAndTuAloneEndsAContact) {
+    struct Case {
+        const char16_t* set;
+        const char16_t* sent;
+    } cases[] = {
+        {u"CQ TEST <call>", u"CQ TEST QX0DAH"},
+        {u"cq <call> test", u"CQ QX0DAH TEST"},
+        {u"TEST <CALL> <call>", u"CQ TEST QX0DAH QX0DAH"},
+    };
+    for (const Case& c : cases) {
+        SeededRandom random(5);
+        PileupRig rig(random);
+        rig.engine->set_cq_text(c.set);
+        rig.engine->cq();
+        EXPECT_EQ(rig.audio.events.back().text, c.sent);
+    }
+    SeededRandom random(6);
+    PileupRig rig(random);
+    rig.engine->set_callers(3);
+    const PileupCaller target = rig.work_caller(0);
+    rig.engine->send_tu();
+    EXPECT_EQ(rig.audio.events.back().text, u"TU QX0DAH");
+    EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kSignOff);
+    EXPECT_TRUE(rig.engine->contacts().empty());
+    rig.run_for(3);
+    rig.until_quiet();
+    for (const PileupCaller& c : rig.engine->callers()) EXPECT_NE(c.id, target.id);
+}
+
+// The window's entry tells of each change at once, and a poll of the engine comes
+// with it while the engine is setting the entry: the engine must not act half-way.
+TEST(PileupEngine, APollFromTheViewWhileTheEngineSetsTheEntryWaits) {
+    struct Case {
+        const char* what;
+        int mode;
+    } cases[] = {{"the operator", kModeRun}, {"Demo", kModeDemo}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SeededRandom random(17);
+        PileupRig rig(random);
+        rig.view.mode_index = k.mode;
+        rig.engine->set_callers(4);
+        int polls_from_view = 0;
+        rig.view.entry_changed = [&] {
+            ++polls_from_view;
+            rig.engine->poll();
+        };
+        rig.engine->cq();
+        rig.run_for(3);
+        rig.until_quiet();
+        if (k.mode == kModeDemo) {
+            rig.run_for(300);
+            EXPECT_GE(rig.engine->contacts().size(), 5u);
+            for (const ContactCheck& c : rig.engine->contacts())
+                EXPECT_EQ(c.verdict, Verdict::kCorrect);
+        } else {
+            // A call pasted with its "?": the station is asked to repeat its call,
+            // nothing more.
+            const PileupCaller target = rig.engine->callers().at(0);
+            rig.view.entry = target.call + u"?";
+            rig.engine->send_entry();
+            EXPECT_EQ(rig.view.entry, target.call);
+            EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kPicking);
+            rig.until_quiet();
+            Text last;
+            for (const AudioEvent& e : rig.audio.of(AudioEvent::kCaller))
+                if (e.id == target.id) last = e.text;
+            EXPECT_EQ(last, target.calling_text());
+            EXPECT_EQ(rig.engine->phase(), PileupEngine::Phase::kPicking);
+        }
+        EXPECT_GT(polls_from_view, 0);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "keyer/morse_table.h"
 #include "pileup/morse_timing.h"
 #include "pileup/pileup_sample.h"
 #include "pileup/pitch_peaks.h"
@@ -40,7 +41,7 @@ TEST(PileupSample, CallersAnswerTheCqAtPitchesOfTheirOwn) {
     std::vector<double> offsets;
     const auto s = render_pileup_sample(quiet_band(5, 9), &offsets);
     ASSERT_GE(offsets.size(), 4u);
-    const double cq_end = morse_seconds(u"CQ TEST QX0DAH QX0DAH", 30);
+    const double cq_end = morse_seconds(u"CQ TEST QX0DAH", 30);
     // Under the CQ only the sidetone, at the operator's pitch.
     const auto cq_from = std::size_t(0.5 * 8000), cq_to = std::size_t((cq_end - 0.5) * 8000);
     EXPECT_GT(power_at(s, cq_from, cq_to, 700), 100 * power_at(s, cq_from, cq_to, 550));
@@ -93,12 +94,16 @@ TEST(PileupSample, TheCallersFadeAndFlutterAsTheBandSays) {
 }
 
 // The CQ is keyed at the speed asked for, over the whole range the command takes:
-// the shortest distance from one element's start to the next is a dot and a gap.
+// the shortest distance from one element's start to the next is a dot and a gap, and
+// every element of it is there (a slow CQ is longer than the band's tape was).
 TEST(PileupSample, TheCqIsKeyedAtTheSpeedAskedFor) {
-    for (const int wpm : {20, 60, 75}) {
+    std::size_t elements = 0;
+    for (char16_t ch : Text(u"CQ TEST QX0DAH"))
+        if (morse::in_table(ch)) elements += morse::morse_code(ch).size();
+    for (const int wpm : {5, 12, 20, 60, 75}) {
         PileupSampleOptions o = quiet_band(4, 3);
         o.wpm = wpm;
-        o.seconds = morse_seconds(u"CQ TEST QX0DAH QX0DAH", wpm);
+        o.seconds = morse_seconds(u"CQ TEST QX0DAH", wpm);
         const auto s = render_pileup_sample(o);
         // Under the CQ the band is muted: between elements the sidetone is silent.
         std::vector<std::size_t> starts;
@@ -112,6 +117,7 @@ TEST(PileupSample, TheCqIsKeyedAtTheSpeedAskedFor) {
         for (std::size_t k = 1; k < starts.size(); ++k)
             shortest = std::min(shortest, starts[k] - starts[k - 1]);
         EXPECT_EQ(shortest, 2u * 9600 / wpm) << wpm;
+        EXPECT_EQ(starts.size(), elements) << wpm;
     }
 }
 

@@ -1,8 +1,8 @@
 // Pile-ups through the real window, offscreen, on a clock the test moves: a scripted
 // operator who reads the engine's truth works ten contacts of a four-caller pile-up
-// in each contest type with the entry's own keys; a Run with part calls, "?" and a
-// call busted on purpose ends in a log check that shows it; and with Callers at 1 Tune
-// is the one-station simulator's as before.
+// in each contest type with the entry's own keys and Enter; a Run with part calls, "?"
+// and a call busted on purpose ends in a log check that shows it; and with Callers at
+// 1 Tune is the one-station simulator's as before.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -133,7 +133,7 @@ TEST_F(PileupWindowTest, AScriptedOperatorWorksTenContactsInEachContestType) {
         child<QGroupBox>("RadioGroup1")->findChildren<QRadioButton*>()[type]->click();
         w->form()->edReply->setFocus();
         press(Qt::Key_F2);
-        EXPECT_EQ(sends.texts.back(), u"CQ TEST QX0DAH QX0DAH");
+        EXPECT_EQ(sends.texts.back(), u"CQ TEST QX0DAH");
         EXPECT_EQ(engine().phase(), PileupEngine::Phase::kCq);
         EXPECT_FALSE(child<QComboBox>("cbMode")->isEnabled());
         auto* log = child<QListWidget>("lbLog");
@@ -142,7 +142,12 @@ TEST_F(PileupWindowTest, AScriptedOperatorWorksTenContactsInEachContestType) {
             until_quiet();
             ASSERT_EQ(engine().phase(), PileupEngine::Phase::kPicking);
             const PileupCaller target = engine().callers().at(n % engine().callers().size());
-            type_keys(to_qstring(target.call));  // complete: counts without Enter
+            type_keys(to_qstring(target.call));
+            EXPECT_EQ(engine().phase(), PileupEngine::Phase::kPicking);  // typed only
+            press(Qt::Key_Return);
+            EXPECT_EQ(sends.texts.back(),
+                      target.call + u" 5NN " +
+                          to_text(QStringLiteral("%1").arg(before + n, 3, 10, QLatin1Char('0'))));
             ASSERT_EQ(engine().phase(), PileupEngine::Phase::kWorking)
                 << n << " " << w->form()->edReply->text().toStdString() << " "
                 << text_to_utf8(target.call);
@@ -150,6 +155,9 @@ TEST_F(PileupWindowTest, AScriptedOperatorWorksTenContactsInEachContestType) {
             until_quiet();
             type_keys(typed_copy(type, target.serial, target.county));
             advance(0.1);
+            EXPECT_EQ(log->count(), before + n - 1);  // typed only
+            press(Qt::Key_Return);
+            EXPECT_EQ(sends.texts.back(), u"TU QX0DAH");
             ASSERT_EQ(log->count(), before + n)
                 << w->form()->edReply->text().toStdString() << " " << text_to_utf8(target.county)
                 << " " << text_to_utf8(target.serial) << " " << phase_name(engine().phase());
@@ -170,9 +178,11 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     attach(4);
     press(Qt::Key_F2);
     until_quiet();
-    // "?" alone (the space bar): all of them call again.
+    // "?" alone (the space bar, then Enter): all of them call again.
     int repeats = engine().stats().repeats;
     type_keys(QStringLiteral(" "));
+    EXPECT_EQ(engine().stats().repeats, repeats);  // typed only
+    press(Qt::Key_Return);
     EXPECT_EQ(sends.texts.back(), u"?");
     EXPECT_EQ(engine().stats().repeats, repeats + int(engine().callers().size()));
     until_quiet();
@@ -183,11 +193,14 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     for (const Text& c : calls()) holding += c.find(first.call.substr(0, 3)) != Text::npos;
     repeats = engine().stats().repeats;
     type_keys(part + QStringLiteral(" "));
+    press(Qt::Key_Return);
     EXPECT_EQ(engine().stats().repeats, repeats + holding);
     EXPECT_EQ(w->form()->edReply->text(), part);
     until_quiet();
-    // The rest of the call: picked.
+    // The rest of the call, sent: picked.
     type_keys(to_qstring(first.call.substr(3)));
+    press(Qt::Key_Return);
+    ASSERT_NE(engine().worked(), nullptr);
     ASSERT_EQ(engine().worked()->id, first.id);
     until_quiet();
     press(Qt::Key_F6);
@@ -197,6 +210,7 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     EXPECT_EQ(sends.texts.back(), first.call + u" 5NN 001");
     until_quiet();
     type_keys(to_qstring(first.serial));
+    press(Qt::Key_Return);
     advance(0.1);
     ASSERT_EQ(engine().contacts().size(), 1u);
 
@@ -209,13 +223,14 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     type_keys(to_qstring(busted));
     EXPECT_EQ(engine().phase(), PileupEngine::Phase::kPicking);
     press(Qt::Key_Return);
-    EXPECT_EQ(sends.texts.back(), busted);
+    EXPECT_EQ(sends.texts.back(), busted + u" 5NN 002");
     EXPECT_EQ(engine().stats().corrections, 1);
     until_quiet();
     press(Qt::Key_Return);
     ASSERT_EQ(engine().phase(), PileupEngine::Phase::kWorking);
     until_quiet();
     type_keys(to_qstring(second.serial));
+    press(Qt::Key_Return);
     advance(0.1);
     ASSERT_EQ(engine().contacts().size(), 2u);
     EXPECT_TRUE(child<QListWidget>("lbLog")->item(1)->text().contains(to_qstring(busted)));
@@ -241,6 +256,24 @@ TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) 
     check->close();
     w->findChild<QAction*>("LogCheck1")->trigger();
     EXPECT_TRUE(pileup->log_check()->isVisible());
+}
+
+TEST_F(PileupWindowTest, TheRobotTextShowsEachCallerAsItSends) {
+    attach(4);
+    press(Qt::Key_F2);
+    until_quiet();
+    ASSERT_EQ(engine().phase(), PileupEngine::Phase::kPicking);
+    const QString shown = robot->robot_text();
+    for (const PileupCaller& c : engine().callers())
+        EXPECT_TRUE(shown.contains(to_qstring(c.calling_text()))) << shown.toStdString();
+    // A contact: from the call sent on, the station worked and what it sends.
+    const PileupCaller target = engine().callers().at(0);
+    type_keys(to_qstring(target.call));
+    press(Qt::Key_Return);
+    until_quiet();
+    EXPECT_TRUE(robot->robot_text().contains(to_qstring(target.reply)))
+        << robot->robot_text().toStdString();
+    EXPECT_FALSE(robot->robot_text().contains(to_qstring(engine().callers().at(1).call)));
 }
 
 TEST_F(PileupWindowTest, WithOneCallerTuneIsTheOneStationSimulators) {
@@ -343,13 +376,16 @@ TEST_F(AssembledPileupTest, CallersSetInTheBandWindowBringAPileUpThatTheHistoryK
     for (const Text& c : calls()) holding += c.find(first.call.substr(0, 2)) != Text::npos;
     int repeats = engine().stats().repeats;
     type_keys(to_qstring(first.call.substr(0, 2)) + QStringLiteral(" "));
+    press(Qt::Key_Return);
     EXPECT_EQ(engine().stats().repeats, repeats + holding);
     until_quiet();
     type_keys(to_qstring(first.call.substr(2)));
+    press(Qt::Key_Return);
     ASSERT_NE(engine().worked(), nullptr);
     ASSERT_EQ(engine().worked()->id, first.id);
     until_quiet();
     type_keys(to_qstring(first.serial));
+    press(Qt::Key_Return);
     advance(0.1);
     ASSERT_EQ(engine().contacts().size(), 1u);
 
@@ -366,6 +402,7 @@ TEST_F(AssembledPileupTest, CallersSetInTheBandWindowBringAPileUpThatTheHistoryK
     ASSERT_EQ(engine().phase(), PileupEngine::Phase::kWorking);
     until_quiet();
     type_keys(to_qstring(second.serial));
+    press(Qt::Key_Return);
     advance(0.1);
     ASSERT_EQ(engine().contacts().size(), 2u);
 

@@ -1,0 +1,122 @@
+// dashwren --band-sample --callers N --answers KEY.csv: the answer key of a rendered
+// pile-up, one line per caller heard, and each caller is found in the sound where the
+// key puts it: its tone rises at its pitch at the moment the key gives.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <sstream>
+
+#include "cli/band_sample_command.h"
+#include "pileup/pitch_peaks.h"
+
+namespace {
+
+std::vector<std::int16_t> wav_samples(const QString& path) {
+    QFile f(path);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    std::vector<std::int16_t> s(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[44 + 2 * i]) |
+                                         static_cast<std::uint8_t>(bytes[45 + 2 * i]) << 8);
+    return s;
+}
+
+// The power at `hz` in the 0.2 s after `at`, and in the 0.2 s before it.
+struct Rise {
+    double before, after;
+};
+Rise rise_at(const std::vector<std::int16_t>& s, std::size_t at, double hz) {
+    const std::size_t span = 1600;
+    const std::size_t from = at >= span ? at - span : 0, to = std::min(s.size(), at + span);
+    return {at > from ? pitch_test::power_at(s, from, at, hz) : 0.0,
+            pitch_test::power_at(s, at, to, hz)};
+}
+
+// The pitch within 15 Hz of `around` whose power rises most at `at`: where a station
+// that starts then is heard (another caller further off does not pull it).
+double rising_pitch(const std::vector<std::int16_t>& s, std::size_t at, double around) {
+    double best = around, best_rise = -1e300;
+    for (double hz = around - 15; hz <= around + 15; hz += 1) {
+        const Rise r = rise_at(s, at, hz);
+        if (r.after - r.before > best_rise) {
+            best_rise = r.after - r.before;
+            best = hz;
+        }
+    }
+    return best;
+}
+
+TEST(BandSampleAnswers, TheKeyPutsEachCallerWhereTheSoundHasIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* callers;
+        const char* rit;
+    } cases[] = {{"4", "0"}, {"6", "50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.callers);
+        const QString out = dir.filePath(QStringLiteral("pile.wav"));
+        const QString key = dir.filePath(QStringLiteral("key.csv"));
+        std::ostringstream o, e;
+        ASSERT_EQ(run_band_sample_command(
+                      {"--band-sample", out.toStdString(), "--callers", c.callers, "--seconds",
+                       "20", "--wpm", "26", "--snr", "40", "--qsb", "off", "--bandwidth", "600",
+                       "--rit", c.rit, "--seed", "4", "--answers", key.toStdString()},
+                      o, e),
+                  0)
+            << e.str();
+        const std::vector<std::int16_t> s = wav_samples(out);
+        QFile f(key);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[0], QStringLiteral("call,pitch_hz,wpm,first_call_s"));
+        double previous = 0;
+        for (int i = 1; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i].toStdString());
+            const QStringList f = lines[i].split(QLatin1Char(','));
+            ASSERT_EQ(f.size(), 4);
+            EXPECT_FALSE(f[0].isEmpty());
+            const double pitch = f[1].toDouble();
+            const int wpm = f[2].toInt();
+            const double first = f[3].toDouble();
+            EXPECT_GE(wpm, 26 - 3);
+            EXPECT_LE(wpm, 26 + 5);
+            EXPECT_GE(first, previous);  // in the order first heard
+            previous = first;
+            ASSERT_LT(first * 8000, double(s.size()));
+            const auto at = static_cast<std::size_t>(first * 8000 + 0.5);
+            // A tone starts there: well above what was at that pitch just before.
+            const Rise r = rise_at(s, at, pitch);
+            EXPECT_GT(r.after, 4 * r.before);
+            EXPECT_NEAR(rising_pitch(s, at, pitch), pitch, 5);
+        }
+    }
+}
+
+TEST(BandSampleAnswers, AKeyWithoutAPileUpOrThatCannotBeWrittenIsSaid) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string out = dir.filePath(QStringLiteral("x.wav")).toStdString();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--band-sample", out, "--answers", dir.filePath("k.csv").toStdString()}, 2,
+         "--answers needs --callers"},
+        {{"--band-sample", out, "--callers", "2", "--seconds", "2", "--answers",
+          dir.filePath("no/such/folder/k.csv").toStdString()},
+         1, "answer key could not be written"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream o, e;
+        EXPECT_EQ(run_band_sample_command(c.args, o, e), c.status);
+        EXPECT_NE(e.str().find(c.says), std::string::npos) << e.str();
+    }
+}
+
+}  // namespace
