@@ -120,8 +120,9 @@ std::shared_ptr<Fading> BandMix::keyed_fading(const StationVoice& voice) {
     if (fresh) k.random = BandRandom::stream(c_.seed, keyed_source + voice.fading_key);
     // Made again only when the settings it was made for have changed.
     if (fresh || k.qsb != qsb || k.flutters != flutters) {
-        const double flutter_hz =
-            voice.flutter_hz > 0 ? voice.flutter_hz : flutters ? k.random.between(3, 30) : 0;
+        const double flutter_hz = voice.flutter_hz > 0 ? voice.flutter_hz
+                                  : flutters           ? k.random.between(3, 30)
+                                                       : 0;
         k.fading = std::make_shared<Fading>(BandRandom(k.random.next()), qsb, flutter_hz);
         k.qsb = qsb;
         k.flutters = flutters;

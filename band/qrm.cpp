@@ -58,8 +58,8 @@ void Qrm::add_to(float* antenna, std::size_t n, const BandConditions& c) {
         v.pitch_offset_hz = offset_at(random_.uniform(), 0);
         v.wpm = static_cast<int>(30 + random_.below(21));
         v.level_db = random_.between(-12, 12);
-        station_ = std::make_unique<BandStation>(v, repeated(message(random_, c.my_call)),
-                                                 c.qsb, BandRandom(random_.next()));
+        station_ = std::make_unique<BandStation>(v, repeated(message(random_, c.my_call)), c.qsb,
+                                                 BandRandom(random_.next()));
     }
     if (station_->add_to(antenna, n, c.pitch_hz)) {
         station_.reset();

@@ -42,7 +42,7 @@ void Receiver::process(const float* antenna, const std::complex<float>* baseband
         for (Biquad& s : lowpass_) x = s.run(x);
         // Twice the real part: a real tone of amplitude A comes out at amplitude A.
         out[i] = static_cast<float>(2 * makeup_ * (x * up_).real());
-        if (envelope) envelope[i] = static_cast<float>(2 * makeup_ * std::abs(x));
+        if (envelope) envelope[i] = static_cast<float>(2 * makeup_ * std::sqrt(std::norm(x)));
         down_ *= down_step_;
         up_ *= up_step_;
     }
@@ -53,9 +53,7 @@ void Receiver::process(const float* antenna, const std::complex<float>* baseband
 
 Agc::Agc()
     : hang_samples_(std::lround(hang_seconds * Receiver::sample_rate)),
-      recovery_step_(std::pow(10.0, recovery_db_per_second / 20 / Receiver::sample_rate)) {
-    needed_.fill(1.0);
-}
+      recovery_step_(std::pow(10.0, recovery_db_per_second / 20 / Receiver::sample_rate)) {}
 
 void Agc::process(float* x, const float* envelope, std::size_t n) {
     // Three moving averages in a row span 3 x (16 - 1) = 45 samples, no more than the
@@ -65,11 +63,20 @@ void Agc::process(float* x, const float* envelope, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         const float in = x[i];
         const double size = envelope ? envelope[i] : std::fabs(in);
-        needed_[needed_at_] = size > threshold_ ? threshold_ / size : 1.0;
-        needed_at_ = (needed_at_ + 1) % needed_.size();
-        // The least gain any sample still to come out within the look-ahead needs.
-        double least = 1.0;
-        for (double g : needed_) least = std::min(least, g);
+        const double needed = size > threshold_ ? threshold_ / size : 1.0;
+        // The least gain any sample still to come out within the look-ahead needs:
+        // the front of a queue of the window's gains, rising from front to back, that
+        // drops those a newer, smaller one makes irrelevant.
+        if (queued_ > 0 && count_ - queue_[first_].at > look_ahead) {
+            first_ = (first_ + 1) % queue_.size();
+            --queued_;
+        }
+        while (queued_ > 0 && queue_[(first_ + queued_ - 1) % queue_.size()].gain >= needed)
+            --queued_;
+        queue_[(first_ + queued_) % queue_.size()] = {count_, needed};
+        ++queued_;
+        ++count_;
+        const double least = queue_[first_].gain;
         if (least <= level_ * 1.06) {
             // Down at once to what is needed (the averages below round it), and held
             // as long as the signal is there.
@@ -84,6 +91,6 @@ void Agc::process(float* x, const float* envelope, std::size_t n) {
         for (Box& b : smooth_) gain = b.run(gain);
         x[i] = static_cast<float>(delay_[at_] * gain);
         delay_[at_] = in;
-        at_ = (at_ + 1) % look_ahead;
+        if (++at_ == look_ahead) at_ = 0;
     }
 }

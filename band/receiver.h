@@ -13,6 +13,7 @@
 #include <array>
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 
 class Receiver {
   public:
@@ -75,7 +76,7 @@ class Agc {
     // A moving average over `length` samples, one of three in a row that round the
     // gain's corners.
     struct Box {
-        static constexpr std::size_t length = 16;
+        static constexpr std::size_t length = 16;  // a power of two
         std::array<double, length> ring;
         double sum = length;
         std::size_t at = 0;
@@ -83,16 +84,23 @@ class Agc {
         double run(double v) {
             sum += v - ring[at];
             ring[at] = v;
-            at = (at + 1) % length;
-            return sum / length;
+            at = (at + 1) & (length - 1);
+            return sum * (1.0 / length);
         }
     };
 
     double threshold_ = 0.5;
-    // The gain each of the last look_ahead + 1 input samples needs, oldest overwritten.
-    std::array<double, look_ahead + 1> needed_;
+    // The gains the last look_ahead + 1 input samples need, those that can still be
+    // the least of the window, oldest first: a ring of queued_ from first_.
+    struct Needed {
+        std::uint64_t at;  // the input sample's number
+        double gain;
+    };
+    std::array<Needed, look_ahead + 1> queue_{};
+    std::size_t first_ = 0, queued_ = 0;
+    std::uint64_t count_ = 0;
     std::array<float, look_ahead> delay_{};
-    std::size_t at_ = 0, needed_at_ = 0;
+    std::size_t at_ = 0;
     double level_ = 1;
     long hang_left_ = 0;
     const long hang_samples_;

@@ -9,8 +9,23 @@
 
 namespace {
 
-// The private keyer only renders: it has no device, draws no loudness and shows no text.
+// The keyer only renders: it has no device, draws no loudness and shows no text.
 QuietKeyerPorts quiet;
+
+// One keyer renders the characters of every station mixed on a thread: each station
+// sets its pitch and speed before each of its characters. Its sine table, the same
+// for all (full scale: volume 8 over the lowest loudness draw, 8, is a level of 1),
+// takes far longer to build than a caller's call takes to render, and a pile-up
+// starts a station at every call.
+Keyer& renderer() {
+    thread_local std::unique_ptr<Keyer> keyer;
+    if (!keyer) {
+        keyer = std::make_unique<Keyer>(quiet, quiet, quiet, quiet);
+        keyer->volume_position = 8;
+        keyer->build_sine_table();
+    }
+    return *keyer;
+}
 
 }  // namespace
 
@@ -25,13 +40,8 @@ BandStation::BandStation(const StationVoice& voice, std::u16string_view text,
       text_(upper_ascii(text)),
       level_(std::pow(10.0, voice.level_db / 20) / 32767.0),
       fading_(fading ? std::move(fading) : std::make_shared<Fading>()),
-      keyer_(std::make_unique<Keyer>(quiet, quiet, quiet, quiet)),
-      buffer_(Keyer::buffer_samples) {
-    keyer_->dot_samples = Keyer::dot_samples_at(voice.wpm);
-    // Full scale: volume 8 over the lowest loudness draw (8) is a level of 1.
-    keyer_->volume_position = 8;
-    keyer_->build_sine_table();
-}
+      dot_samples_(Keyer::dot_samples_at(voice.wpm)),
+      buffer_(Keyer::buffer_samples) {}
 
 BandStation::~BandStation() = default;
 
@@ -43,9 +53,11 @@ bool BandStation::add_to(float* antenna, std::size_t n, int pitch_hz) {
                 return true;
             }
             // Read for every character, so the station moves with the operator's pitch.
-            keyer_->f = pitch_hz + voice_.pitch_offset_hz;
+            Keyer& keyer = renderer();
+            keyer.f = pitch_hz + voice_.pitch_offset_hz;
+            keyer.dot_samples = dot_samples_;
             length_ = static_cast<std::size_t>(
-                keyer_->render_char(buffer_.data(), buffer_.size(), text_[next_char_++]) / 2);
+                keyer.render_char(buffer_.data(), buffer_.size(), text_[next_char_++]) / 2);
             at_ = 0;
         }
         antenna[i] += static_cast<float>(buffer_[at_++] * level_ * fading_->next());

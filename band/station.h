@@ -1,8 +1,9 @@
 #pragma once
 // A station that sends a text in the band: its own pitch, speed, level and fading,
-// keyed with the keyer's Morse table and timing (a private Keyer renders it one
-// character at a time, exactly as the tuned station's characters are rendered).
+// keyed with the keyer's Morse table and timing (a Keyer renders it one character at
+// a time, exactly as the tuned station's characters are rendered).
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +12,6 @@
 #include "band/band_random.h"
 #include "band/conditions.h"
 #include "band/fading.h"
-
-class Keyer;
 
 // How a station sounds.
 struct StationVoice {
@@ -56,7 +55,7 @@ class BandStation {
     std::size_t next_char_ = 0;
     double level_;
     std::shared_ptr<Fading> fading_;
-    std::unique_ptr<Keyer> keyer_;
+    std::int32_t dot_samples_;
     std::vector<std::int16_t> buffer_;
     std::size_t at_ = 0, length_ = 0;
     bool done_ = false;

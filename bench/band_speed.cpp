@@ -1,11 +1,13 @@
 // What the live band costs: a sample with QSB, flutter, static and interference on
-// and several stations calling, rendered offline. Prints seconds of audio per CPU
-// second (the band has to keep this far above 1 to run beside the window for an hour).
+// and several stations calling (four, then eight, unless --stations says), rendered
+// offline. Prints seconds of audio per CPU second (the band has to keep this far
+// above 1 to run beside the window for an hour).
 //
 //   band_speed [--seconds N] [--stations N]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "band/band_sample.h"
 #include "bench_helpers.h"
@@ -14,7 +16,7 @@
 
 int main(int argc, char** argv) {
     double seconds = 600;
-    int stations = 4;
+    std::vector<int> station_counts = {4, 8};
     const char* const bench = "band_speed";
     const int status = read_options(bench, argc, argv, [&](const std::string& opt,
                                                            const std::string& value) {
@@ -25,7 +27,7 @@ int main(int argc, char** argv) {
         } else if (opt == "--stations") {
             const auto n = parse_number(value, 0, 20);
             if (!n) return refuse_option(bench, opt, value, "a number of stations from 0 to 20");
-            stations = *n;
+            station_counts = {*n};
         } else {
             return unknown_option(bench, opt);
         }
@@ -42,17 +44,20 @@ int main(int argc, char** argv) {
         const char* name;
         BandConditions conditions;
     };
-    for (const Row& r : {Row{"noise only", quiet}, Row{"QSB fast, flutter, QRN 3, QRM", busy_band(3)}}) {
-        BandSampleOptions o;
-        o.seconds = seconds;
-        o.stations = stations;
-        o.conditions = r.conditions;
-        const double cpu0 = cpu_seconds();
-        const auto samples = render_band_sample(o);
-        const double cpu = cpu_seconds() - cpu0;
-        const double audio = static_cast<double>(samples.size()) / 8000;
-        std::printf("| %s | %d | %.0f | %.3f | %.0f |\n", r.name, stations, audio, cpu,
-                    audio / cpu);
+    for (int stations : station_counts) {
+        for (const Row& r :
+             {Row{"noise only", quiet}, Row{"QSB fast, flutter, QRN 3, QRM", busy_band(3)}}) {
+            BandSampleOptions o;
+            o.seconds = seconds;
+            o.stations = stations;
+            o.conditions = r.conditions;
+            const double cpu0 = cpu_seconds();
+            const auto samples = render_band_sample(o);
+            const double cpu = cpu_seconds() - cpu0;
+            const double audio = static_cast<double>(samples.size()) / 8000;
+            std::printf("| %s | %d | %.0f | %.3f | %.0f |\n", r.name, stations, audio, cpu,
+                        audio / cpu);
+        }
     }
     return 0;
 }

@@ -46,10 +46,14 @@ struct SendLog final : PileupObserver {
     std::vector<std::pair<double, double>> spans;
 };
 
-// Zero runs of 8 or more outside the operator's sends.
-long dropouts_outside(const std::vector<std::int16_t>& s, const SendLog& sends) {
+// Zero runs of 8 or more outside the operator's sends. The capture is the device's
+// time, which on a loaded machine falls behind the clock the sends were logged by
+// (SDL's disk driver paces itself with sleeps): `pace` is capture seconds per clock
+// second, so that a send late in the run is looked for where the capture has it.
+long dropouts_outside(const std::vector<std::int16_t>& s, const SendLog& sends, double pace) {
     std::vector<bool> muted(s.size(), false);
-    for (const auto& [at, length] : sends.spans) {
+    for (const auto& [clock_at, length] : sends.spans) {
+        const double at = clock_at * pace;
         const auto from = static_cast<std::size_t>(std::max(0.0, at - 0.3) * 8000);
         const auto to = std::min(s.size(), static_cast<std::size_t>((at + length + 1.5) * 8000));
         for (std::size_t i = from; i < to; ++i) muted[i] = true;
@@ -112,10 +116,12 @@ void run(double seconds, int callers, int stall_ms) {
     sidetone.close_audio();
     tuned.close_audio();
     const double cpu = cpu_seconds() - cpu0;
+    const double clock_seconds = (clock.now() - sends.start) * 86400;
     const auto capture = read_capture(file);
     std::filesystem::remove(file);
+    const double pace = static_cast<double>(capture.size()) / 8000 / clock_seconds;
     std::printf("| %d | %d | %zu | %ld | %.1f | %.3f |\n", callers, stall_ms,
-                engine.contacts().size(), dropouts_outside(capture, sends),
+                engine.contacts().size(), dropouts_outside(capture, sends, pace),
                 static_cast<double>(capture.size()) / 8000, cpu / audio_minutes);
     std::fflush(stdout);
 }

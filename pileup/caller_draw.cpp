@@ -1,5 +1,6 @@
 #include "pileup/caller_draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "band/pitch_spread.h"
