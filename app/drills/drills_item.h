@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "drills/drill_session.h"
+#include "drills/drill_settings.h"
 
 class QAction;
 class TCWFM;
 class HistoryStore;
 class DrillsWindow;
+class SoonSaver;
 
 class DrillsItem : public QObject {
     Q_OBJECT
@@ -42,6 +44,9 @@ class DrillsItem : public QObject {
         void round_over(const DrillRound& round) override;
     };
     void read_history();
+    // The Drills window's settings, kept in a file of their own beside morse.cfg.
+    void read_kept_settings();
+    bool write_kept_settings(QString* error);
     // The contest's one-second tick waits while a drill plays, so that no station
     // (Demo above all) keys over it.
     void drill_running(bool running);
@@ -55,6 +60,13 @@ class DrillsItem : public QObject {
     QAction* action_ = nullptr;
     QPointer<DrillsWindow> drills_window_;
     bool tick_held_ = false;
+    QString settings_path_;
+    DrillSettings kept_;
+    QString settings_notice_;
+    SoonSaver* settings_saver_ = nullptr;
 };
+
+// Where the Drills window's settings are kept: drills.cfg in the folder of morse.cfg.
+QString drill_settings_path();
 
 std::unique_ptr<DrillsItem> attach_drills(TCWFM& window, HistoryStore& store);
