@@ -4,8 +4,8 @@
 
 namespace {
 
-// Eight groups of five and their blanks: a row of 47 columns fits the tab.
-constexpr int kGroupsPerRow = 8;
+// Five groups of five and their blanks: a row of 29 columns fits the tab at a large font.
+constexpr int kGroupsPerRow = 5;
 
 // The colour of a column by its mark; the marks row says the same without colour.
 QString coloured(char16_t ch, char16_t mark) {

@@ -380,7 +380,7 @@ TEST_F(DrillsTest, CheckedCopyShowsEachErrorBesideWhatWasSentAndATally) {
     EXPECT_TRUE(view->isVisibleTo(drills->drills_window()));
     // The rows as the core lays them out, each under its caption, the marks below.
     const CopyCheck check = check_copy(typed, sent);
-    const std::vector<CopyRow> rows = copy_rows(check, 8);
+    const std::vector<CopyRow> rows = copy_rows(check, 5);
     ASSERT_FALSE(rows.empty());
     const QStringList lines = view->toPlainText().split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), static_cast<int>(4 * rows.size()));
