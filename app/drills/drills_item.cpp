@@ -2,14 +2,20 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 #include <QToolTip>
 
 #include "contest/draw_station_call.h"
 #include "drills/drills_window.h"
+#include "files/settings_file.h"
+#include "files/soon_saver.h"
 #include "history/drill_queries.h"
 #include "history/history_store.h"
+#include "keyer/file_bytes.h"
+#include "qt_text.h"
 #include "ui_newmorse.h"
 #include "window/contest_parts.h"
 #include "window/newmorse.h"
@@ -19,7 +25,15 @@ namespace {
 constexpr int kLearnSliceMs = 30;
 const QString kDrillsHint = QStringLiteral(
     "Koch lessons, instant recognition and call signs, drawn to your weak characters");
+// A settings file is a few hundred bytes; anything much larger is not one.
+constexpr std::size_t kMostSettingsBytes = 64 * 1024;
 }  // namespace
+
+QString drill_settings_path() {
+    return QFileInfo(settings_file_path())
+        .absoluteDir()
+        .filePath(QString::fromLatin1(drill_settings_file_name));
+}
 
 void DrillsItem::ViewRelay::show_status(const Text& line) {
     if (to) to->show_status(line);
@@ -58,12 +72,22 @@ DrillsItem::DrillsItem(TCWFM& window, HistoryStore& store)
     ui.Tools1->addAction(action_);
     window.addAction(action_);
     connect(action_, &QAction::triggered, this, [this] { open_drills_window(); });
+    read_kept_settings();
+    settings_saver_ = new SoonSaver([this](QString* error) { return write_kept_settings(error); },
+                                    this);
+    settings_saver_->on_error = [this](const QString& error) {
+        settings_notice_ = QStringLiteral("The drills' settings could not be saved in %1: %2")
+                               .arg(QDir::toNativeSeparators(settings_path_), error);
+        if (drills_window_) drills_window_->show_status(to_text(settings_notice_));
+    };
     connect(action_, &QAction::hovered, this, [this, &ui] {
         if (window_.hints_on()) QToolTip::showText(QCursor::pos(), action_->toolTip(), ui.Tools1);
     });
 }
 
 DrillsItem::~DrillsItem() {
+    // A change made in the last half second is kept too.
+    settings_saver_->save_now();
     relay_.to = nullptr;
     session_->stop();
     drill_running(false);
@@ -73,6 +97,35 @@ DrillsItem::~DrillsItem() {
         window_.removeAction(action_);
         delete action_;
     }
+}
+
+void DrillsItem::read_kept_settings() {
+    settings_path_ = drill_settings_path();
+    if (!QFile::exists(settings_path_)) return;
+    const FileBytes file = read_file_bytes(QFile::encodeName(settings_path_).toStdString(),
+                                           kMostSettingsBytes);
+    const QString name = QFileInfo(settings_path_).fileName();
+    if (file.outcome != FileBytes::Outcome::kRead) {
+        const QString why = file.outcome == FileBytes::Outcome::kTooBig
+                                ? QStringLiteral("it is too large to be a settings file")
+                                : QString::fromStdString(file.reason);
+        settings_notice_ =
+            QStringLiteral("%1 was not read (%2); the drills start from their defaults.")
+                .arg(name, why);
+        return;
+    }
+    std::vector<std::string> problems;
+    kept_ = parse_drill_settings(file.bytes, &problems);
+    if (!problems.empty())
+        settings_notice_ = QStringLiteral("%1, %2; the default stands for it.")
+                               .arg(name, QString::fromStdString(problems.front()));
+}
+
+bool DrillsItem::write_kept_settings(QString* error) {
+    const QString folder = QFileInfo(settings_path_).absolutePath();
+    // The configuration folder is made at the first save, as for morse.cfg.
+    if (!QFileInfo(folder).isDir() && settings_location().make_folder) QDir().mkpath(folder);
+    return write_file_whole(settings_path_, format_drill_settings(kept_), error);
 }
 
 DrillsWindow* DrillsItem::drills_window() const {
@@ -114,6 +167,12 @@ DrillsWindow* DrillsItem::open_drills_window() {
             return call_pool(view.pool_choice(), view.contest_type());
         };
         setup.running_changed = [this](bool running) { drill_running(running); };
+        setup.kept = kept_;
+        setup.keep = [this](const DrillSettings& s) {
+            kept_ = s;
+            settings_saver_->changed();
+        };
+        setup.notice = settings_notice_;
         drills_window_ = new DrillsWindow(*session_, weights_, std::move(setup), &window_);
         relay_.to = drills_window_;
         connect(drills_window_, &QObject::destroyed, this, [this] { relay_.to = nullptr; });

@@ -9,12 +9,14 @@
 
 #include "drills/drill_session.h"
 #include "history/drill_queries.h"
+#include "drills/drill_settings.h"
 
 class QAction;
 class QTimer;
 class TCWFM;
 class HistoryStore;
 class DrillsWindow;
+class SoonSaver;
 
 class DrillsItem : public QObject {
     Q_OBJECT
@@ -51,6 +53,9 @@ class DrillsItem : public QObject {
     // with the history: a slice now, the rest between the window's events.
     void read_history();
     void learn_more();
+    // The Drills window's settings, kept in a file of their own beside morse.cfg.
+    void read_kept_settings();
+    bool write_kept_settings(QString* error);
     // The contest's one-second tick waits while a drill plays, so that no station
     // (Demo above all) keys over it.
     void drill_running(bool running);
@@ -67,6 +72,13 @@ class DrillsItem : public QObject {
     QAction* action_ = nullptr;
     QPointer<DrillsWindow> drills_window_;
     bool tick_held_ = false;
+    QString settings_path_;
+    DrillSettings kept_;
+    QString settings_notice_;
+    SoonSaver* settings_saver_ = nullptr;
 };
+
+// Where the Drills window's settings are kept: drills.cfg in the folder of morse.cfg.
+QString drill_settings_path();
 
 std::unique_ptr<DrillsItem> attach_drills(TCWFM& window, HistoryStore& store);

@@ -1,6 +1,7 @@
 #include "drills/drills_window.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,12 +12,15 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "drills/copy_check_view.h"
 #include "drills/koch.h"
 #include "qt_text.h"
 #include "widgets/upper_case_edit.h"
@@ -68,15 +72,20 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
     setModal(false);
     setSizeGripEnabled(true);
 
-    // The sound every drill is played with.
-    const int speed = setup_.speed ? setup_.speed() : 20;
-    char_speed_ = spin(this, "CharacterSpeed", QStringLiteral("Character speed"), 5, 75, speed,
+    // The sound every drill is played with: as kept, or from the main window's speed.
+    const DrillSettings& kept = setup_.kept;
+    const int speed = kept.char_wpm > 0 ? kept.char_wpm : setup_.speed ? setup_.speed() : 20;
+    char_speed_ = spin(this, "CharacterSpeed", QStringLiteral("Character speed"),
+                       DrillSettings::min_wpm, DrillSettings::max_wpm, speed,
                        QStringLiteral(" wpm"));
-    effective_speed_ = spin(this, "EffectiveSpeed", QStringLiteral("Effective speed"), 5, 75,
-                            std::min(speed, 10), QStringLiteral(" wpm"));
+    effective_speed_ = spin(this, "EffectiveSpeed", QStringLiteral("Effective speed"),
+                            DrillSettings::min_wpm, DrillSettings::max_wpm,
+                            kept.effective_wpm > 0 ? kept.effective_wpm : std::min(speed, 10),
+                            QStringLiteral(" wpm"));
     timing_ = named(new QComboBox(this), "Timing", QStringLiteral("Gaps"));
     timing_->addItem(QStringLiteral("Farnsworth"));
     timing_->addItem(QStringLiteral("Wordsworth"));
+    timing_->setCurrentIndex(kept.stretch == StretchKind::kWordsworth ? 1 : 0);
     auto* sound_row = new QHBoxLayout;
     const auto caption = [this, sound_row](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
@@ -97,7 +106,8 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
                    first_koch_lesson);
     lesson_characters_ =
         label(koch, "LessonCharacters", QStringLiteral("Characters of the lesson"));
-    minutes_ = spin(koch, "Minutes", QStringLiteral("Minutes"), 1, 30, 5, QStringLiteral(" min"));
+    minutes_ = spin(koch, "Minutes", QStringLiteral("Minutes"), DrillSettings::min_minutes,
+                    DrillSettings::max_minutes, kept.minutes, QStringLiteral(" min"));
     start_koch_ =
         button(koch, "StartKoch", QStringLiteral("&Start lesson"), QStringLiteral("Start lesson"));
     koch_copy_ = named(new QPlainTextEdit(koch), "KochCopy", QStringLiteral("Your copy"));
@@ -105,6 +115,9 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
     check_copy_ =
         button(koch, "CheckCopy", QStringLiteral("Chec&k copy"), QStringLiteral("Check copy"));
     koch_result_ = label(koch, "KochResult", QStringLiteral("Result of the lesson"));
+    koch_check_ = named(new QTextBrowser(koch), "KochCheck",
+                        QStringLiteral("What was sent beside your copy"));
+    koch_check_->hide();  // until a copy is checked: the copy box has the room
     auto* koch_form = new QFormLayout;
     koch_form->addRow(QStringLiteral("&Lesson:"), lesson_);
     koch_form->addRow(QStringLiteral("Characters:"), lesson_characters_);
@@ -115,6 +128,7 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
     koch_layout->addWidget(koch_copy_, 1);
     koch_layout->addWidget(check_copy_);
     koch_layout->addWidget(koch_result_);
+    koch_layout->addWidget(koch_check_, 2);
     tabs_->addTab(koch, QStringLiteral("&Koch lessons"));
 
     // Instant recognition.
@@ -122,8 +136,9 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
     instant_set_ = named(new QComboBox(instant), "InstantSet", QStringLiteral("Characters drawn"));
     instant_set_->addItem(QStringLiteral("The lesson's characters"));
     instant_set_->addItem(QStringLiteral("All characters"));
-    instant_count_ =
-        spin(instant, "InstantCount", QStringLiteral("Characters in a round"), 5, 200, 30);
+    instant_set_->setCurrentIndex(kept.instant_all ? 1 : 0);
+    instant_count_ = spin(instant, "InstantCount", QStringLiteral("Characters in a round"),
+                          DrillSettings::min_count, DrillSettings::max_count, kept.instant_count);
     start_instant_ = button(instant, "StartInstant", QStringLiteral("&Start round"),
                             QStringLiteral("Start instant recognition"));
     instant_answer_ = named(new QLineEdit(instant), "InstantAnswer", QStringLiteral("Your answer"));
@@ -169,11 +184,14 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
     // The weakest characters, for every drill.
     weakest_ =
         named(new QTreeWidget(this), "WeakestCharacters", QStringLiteral("Weakest characters"));
-    weakest_->setColumnCount(3);
-    weakest_->setHeaderLabels(
-        {QStringLiteral("Character"), QStringLiteral("Missed"), QStringLiteral("Answer time")});
+    weakest_->setColumnCount(4);
+    weakest_->setHeaderLabels({QStringLiteral("Character"), QStringLiteral("Missed"),
+                               QStringLiteral("Answer time"), QStringLiteral("Why")});
     weakest_->setRootIsDecorated(false);
+    weakest_->setWordWrap(false);
+    // The figures whole; the reasons take what is left (and a tooltip when cut).
     weakest_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    weakest_->header()->setSectionResizeMode(3, QHeaderView::Stretch);
     weakest_->setMinimumWidth(240);
     auto* weakest_caption = new QLabel(QStringLiteral("&Weakest characters:"), this);
     weakest_caption->setBuddy(weakest_);
@@ -216,8 +234,28 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
     connect(repeat, &QShortcut::activated, this, [this] {
         if (session_.kind() == DrillKind::kCall) session_.call_entered(u"?");
     });
+    // Each change is kept at once (the keeper writes it soon after).
+    const auto keep = [this] {
+        if (setup_.keep) setup_.keep(settings());
+    };
+    for (QSpinBox* box : {char_speed_, effective_speed_, minutes_, instant_count_})
+        connect(box, &QSpinBox::valueChanged, this, keep);
+    for (QComboBox* box : {timing_, instant_set_})
+        connect(box, &QComboBox::currentIndexChanged, this, keep);
     set_running(false);
     refresh();
+    if (!setup_.notice.isEmpty()) status_->setText(setup_.notice);
+}
+
+DrillSettings DrillsWindow::settings() const {
+    DrillSettings s;
+    s.char_wpm = char_speed_->value();
+    s.effective_wpm = effective_speed_->value();
+    s.stretch = timing_->currentIndex() == 1 ? StretchKind::kWordsworth : StretchKind::kFarnsworth;
+    s.minutes = minutes_->value();
+    s.instant_all = instant_set_->currentIndex() == 1;
+    s.instant_count = instant_count_->value();
+    return s;
 }
 
 void DrillsWindow::refresh() {
@@ -236,9 +274,19 @@ void DrillsWindow::show_weakest() {
                              .arg(static_cast<int>(w.miss_rate() * 100 + 0.5))
                              .arg(w.copies));
         item->setText(2, seconds_text(w.seconds));
+        item->setText(3, to_qstring(weakness_reasons(w)));
+        item->setToolTip(3, item->text(3));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // Wide enough for the figures whole, a number cut short of its unit reading as
+    // another number, and for a short reason beside them.
+    QHeaderView* header = weakest_->header();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    int width = 2 * weakest_->frameWidth() + weakest_->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < weakest_->columnCount(); ++column)
+        width += header->sectionSize(column);
+    weakest_->setMinimumWidth(std::min(width, 480));
 }
 
 DrillSound DrillsWindow::sound() const {
@@ -277,6 +325,8 @@ void DrillsWindow::start_koch() {
     tabs_->setCurrentIndex(0);
     koch_copy_->clear();
     koch_result_->clear();
+    koch_check_->clear();
+    koch_check_->hide();
     // Said running before the first character, as the other drills do: the sound is
     // the drill's own from its start.
     set_running(true);
@@ -285,7 +335,12 @@ void DrillsWindow::start_koch() {
 }
 
 void DrillsWindow::check_copy() {
-    session_.koch_copy(to_text(koch_copy_->toPlainText()));
+    if (session_.kind() != DrillKind::kKoch) return;
+    const Text sent = session_.koch_text();
+    const Text typed = to_text(koch_copy_->toPlainText());
+    session_.koch_copy(typed);
+    koch_check_->setHtml(copy_check_html(::check_copy(typed, sent)));
+    koch_check_->show();
 }
 
 void DrillsWindow::start_instant() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "drills/drill_session.h"
+#include "drills/drill_settings.h"
 
 class QComboBox;
 class QLabel;
@@ -18,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTextBrowser;
 class QTreeWidget;
 
 // What the window takes from the main window when a drill starts.
@@ -27,6 +29,11 @@ struct DrillsSetup {
     std::function<std::span<const std::u16string_view>()> call_pool;
     // A round starts or is over (or stopped): the contest keeps quiet meanwhile.
     std::function<void(bool running)> running_changed;
+    // The settings kept from the last run, and where each change of them goes.
+    DrillSettings kept;
+    std::function<void(const DrillSettings&)> keep;
+    // A word on the kept settings (a file that could not be read); empty for none.
+    QString notice;
 };
 
 class DrillsWindow : public QDialog, public DrillView {
@@ -42,6 +49,8 @@ class DrillsWindow : public QDialog, public DrillView {
     void add_page(QWidget* page, const QString& title);
     // The weakest characters alone, as the weights now have them.
     void show_weakest();
+    // What the window's settings are now, as they are kept.
+    DrillSettings settings() const;
 
     // DrillView
     void show_status(const Text& line) override;
@@ -81,6 +90,7 @@ class DrillsWindow : public QDialog, public DrillView {
     QPlainTextEdit* koch_copy_ = nullptr;
     QPushButton* check_copy_ = nullptr;
     QLabel* koch_result_ = nullptr;
+    QTextBrowser* koch_check_ = nullptr;
     QComboBox* instant_set_ = nullptr;
     QSpinBox* instant_count_ = nullptr;
     QPushButton* start_instant_ = nullptr;

@@ -72,18 +72,15 @@ bool rewrite_file_in_place(const QString& path, const std::string& bytes, QStrin
 
 }  // namespace
 
-bool write_settings_file(const QString& path, const Text& call, const Text& speed,
-                         const Text& pitch, QString* error, bool rewrite_in_place) {
-    std::string bytes;
-    for (const Text* line : {&call, &speed, &pitch}) bytes += text_to_utf8(*line) + "\r\n";
+bool write_file_whole(const QString& path, const std::string& bytes, QString* error,
+                      bool* no_new_file) {
     const auto size = static_cast<qint64>(bytes.size());
     QSaveFile file(path);
     // Writing the file in place risks the old one; only the caller knows whether
     // there is any other way to keep the settings.
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (rewrite_in_place && QFileInfo(path).isFile())
-            return rewrite_file_in_place(path, bytes, error);
+        if (no_new_file) *no_new_file = true;
         if (error) *error = file.errorString();
         return false;
     }
@@ -95,6 +92,21 @@ bool write_settings_file(const QString& path, const Text& call, const Text& spee
         return false;  // the new file is discarded; the old one is untouched
     }
     return true;
+}
+
+bool write_settings_file(const QString& path, const Text& call, const Text& speed,
+                         const Text& pitch, QString* error, bool rewrite_in_place) {
+    std::string bytes;
+    for (const Text* line : {&call, &speed, &pitch}) bytes += text_to_utf8(*line) + "\r\n";
+    QString reason;
+    bool no_new_file = false;
+    if (write_file_whole(path, bytes, &reason, &no_new_file)) return true;
+    // No new file could be made beside it (a folder that allows none): rewritten
+    // where it is, where the location rules allow that.
+    if (no_new_file && rewrite_in_place && QFileInfo(path).isFile())
+        return rewrite_file_in_place(path, bytes, error);
+    if (error) *error = reason;
+    return false;
 }
 
 bool save_settings(const SettingsLocation& where, const Text& call, const Text& speed,

@@ -3,6 +3,7 @@
 // pitch, each as the boxes held them. Where it lives is decided in files/app_paths.h.
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "files/app_paths.h"
 #include "keyer/text.h"
@@ -30,6 +31,12 @@ SettingsLines read_settings_file(const QString& path);
 // be. Returns false with the reason in `error` when it could not be written.
 bool write_settings_file(const QString& path, const Text& call, const Text& speed,
                          const Text& pitch, QString* error, bool rewrite_in_place = false);
+
+// Writes `bytes` to a new file that takes the old one's place only once it is
+// complete and flushed: a failure part-way leaves the old file whole. `no_new_file`
+// is set when not even the new file could be made (a folder that allows none).
+bool write_file_whole(const QString& path, const std::string& bytes, QString* error,
+                      bool* no_new_file = nullptr);
 
 // Writes the settings where the location rules put them: in place where the rules
 // say so, and into the configuration folder, made first, on a first save there.

@@ -1,7 +1,14 @@
 #include "guide/guide_window.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -9,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -63,6 +71,60 @@ GuideWindow::GuideWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(browser_, 1);
+    browser_->viewport()->installEventFilter(this);
+    fit_pictures();
+}
+
+bool GuideWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == browser_->viewport() && event->type() == QEvent::Resize) fit_pictures();
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize GuideWindow::picture_size(const QString& name) {
+    const auto known = picture_sizes_.constFind(name);
+    if (known != picture_sizes_.constEnd()) return *known;
+    const QVariant data =
+        browser_->document()->resource(QTextDocument::ImageResource, QUrl(name));
+    QImage picture = data.value<QImage>();
+    if (picture.isNull()) picture = QImage::fromData(data.toByteArray());
+    const QSize size = picture.isNull() ? QSize() : picture.size();
+    picture_sizes_.insert(name, size);
+    return size;
+}
+
+void GuideWindow::fit_pictures() {
+    QTextDocument* document = browser_->document();
+    // The page's width with the vertical scroll bar counted in, whether or not it is
+    // shown yet: the pictures' own height decides that.
+    const qreal room = browser_->width() - 2 * browser_->frameWidth() -
+                       browser_->verticalScrollBar()->sizeHint().width() -
+                       2 * document->documentMargin() - 2;
+    if (room <= 0) return;
+    // Found first and changed afterwards: a format changed splits the fragments.
+    struct Picture {
+        int start, length;
+        QTextImageFormat format;
+    };
+    QList<Picture> pictures;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat())
+                pictures.append({fragment.position(), fragment.length(),
+                                 fragment.charFormat().toImageFormat()});
+        }
+    for (Picture& p : pictures) {
+        const QSize natural = picture_size(p.format.name());
+        if (natural.isEmpty()) continue;
+        const qreal width = std::min<qreal>(natural.width(), room);
+        if (p.format.width() == width) continue;
+        p.format.setWidth(width);
+        p.format.setHeight(natural.height() * width / natural.width());
+        QTextCursor cursor(document);
+        cursor.setPosition(p.start);
+        cursor.setPosition(p.start + p.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(p.format);
+    }
 }
 
 void GuideWindow::find_next(bool backwards) {

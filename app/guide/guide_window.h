@@ -2,6 +2,8 @@
 // The user's guide in a window of its own: the same text as the README's "Using
 // Dashwren" and the manual page, kept among the program's resources. It is read-only,
 // has a find box, and stays open beside the main window without blocking it.
+#include <QHash>
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -22,7 +24,16 @@ class GuideWindow final : public QWidget {
     QLineEdit* find_box() const { return find_; }
     QLabel* find_result() const { return result_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Each picture as wide as the page allows and no wider than it is: the pictures
+    // are of the program's windows, wider than the guide's page.
+    void fit_pictures();
+    QSize picture_size(const QString& name);
+
+    QHash<QString, QSize> picture_sizes_;
     QTextBrowser* browser_;
     QLineEdit* find_;
     QLabel* result_;

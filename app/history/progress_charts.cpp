@@ -15,6 +15,8 @@ QChartView* chart_view(const QString& name, QWidget* parent) {
     chart->setPlotAreaBackgroundVisible(true);
     chart->setTitleBrush(kInk);
     chart->legend()->setLabelColor(kInk);
+    // A label the legend has to cut short is shown whole under the mouse.
+    chart->legend()->setShowToolTips(true);
     chart->setTitle(name);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(4);
@@ -50,12 +52,14 @@ QValueAxis* count_axis(const QString& title, int most) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setLabelFormat(QStringLiteral("%d"));
-    if (most <= 10) {
+    // Room above the highest value: a point on the top edge is cut in half, and a
+    // single one there is lost against the frame.
+    if (most < 10) {
         // Few enough to count: a tick at each whole number, none between.
-        axis->setRange(0, std::max(1, most));
-        axis->setTickCount(std::max(1, most) + 1);
+        axis->setRange(0, most + 1);
+        axis->setTickCount(most + 2);
     } else {
-        axis->setRange(0, most);
+        axis->setRange(0, most + std::max(1, most / 10));
         axis->applyNiceNumbers();
     }
     dress(axis);
@@ -68,6 +72,8 @@ QLineSeries* line_series(const QString& name, const QColor& colour) {
     series->setName(name);
     series->setColor(colour);
     series->setPointsVisible(true);
+    // A dot that stands out from the line: a single point has no line to show it.
+    series->setMarkerSize(6);
     return series;
 }
 

@@ -27,7 +27,8 @@ QChartView* chart_view(const QString& name, QWidget* parent);
 // Takes the chart's old series and axes away before new ones are drawn.
 QChart* cleared(QChartView* view);
 void dress(QAbstractAxis* axis);
-// A count axis from 0 to most, a tick at each whole number while there are few.
+// A count axis from 0 to a little above most, a tick at each whole number while
+// there are few.
 QValueAxis* count_axis(const QString& title, int most);
 // A line with a dot at each point.
 QLineSeries* line_series(const QString& name, const QColor& colour);

@@ -23,6 +23,17 @@ LogCheckWindow::LogCheckWindow(QWidget* parent) : QDialog(parent) {
     summary_->setWordWrap(true);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
+    // The counts are the pile-up's alone; the main log holds the contacts made with a
+    // single station too, and a count lower than the log's would seem wrong unsaid.
+    auto* scope = new QLabel(
+        QStringLiteral("Checked: the contacts of this pile-up session (the band's callers). "
+                       "Contacts made with a single station are in the log but not in this "
+                       "check."),
+        this);
+    scope->setObjectName(QStringLiteral("LogCheckScope"));
+    scope->setAccessibleName(QStringLiteral("What is checked"));
+    scope->setWordWrap(true);
+
     list_ = new QPlainTextEdit(this);
     list_->setObjectName(QStringLiteral("LogCheckList"));
     list_->setAccessibleName(QStringLiteral("Contacts checked"));
@@ -46,6 +57,7 @@ LogCheckWindow::LogCheckWindow(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(close_button);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
+    layout->addWidget(scope);
     layout->addWidget(head);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);

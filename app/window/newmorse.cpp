@@ -115,6 +115,7 @@ void TCWFM::FormCreate() {
     ui_->tbVolume->setValue(1);
     ui_->edUrCall->setText(to_qstring(sim_.my_call));
 
+    keep_settings_soon();
     start_keyer();
     sim_.start_time = clock_.now();
     open_keyer_audio();

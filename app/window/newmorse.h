@@ -40,6 +40,7 @@ class TCWFM;
 class QLabel;
 class QFileDialog;
 class QTimer;
+class SoonSaver;
 class BalloonHint;
 class StatusPanel;
 class TcwstreamFm;
@@ -171,6 +172,8 @@ class TCWFM : public QMainWindow, public ContestWindow {
     void open_keyer_audio();             // open_audio, warning and Tune disabled on failure
     // The call, speed and pitch boxes into the settings file; false with the reason.
     bool write_settings(QString* error);
+    // From start-up on, each change of the call, speed or pitch is written soon after.
+    void keep_settings_soon();
     // Key presses seen by the whole window before the focused control; true when handled.
     bool window_key_press(QKeyEvent* event);
 
@@ -191,6 +194,11 @@ class TCWFM : public QMainWindow, public ContestWindow {
     // FormClose gives up the close.
     bool settings_saved_ = true;
     QTimer* timer1_ = nullptr;
+    SoonSaver* settings_saver_ = nullptr;
+    // The contest panel's text before Code Practice put its own there.
+    QString contest_panel_text_;
+    // The three lines as last read or written: a change back to them needs no write.
+    Text kept_lines_;
     QFileDialog* open_dialog_ = nullptr;
     BalloonHint* balloon_ = nullptr;
     StatusPanel* panels_[3] = {nullptr, nullptr, nullptr};

@@ -99,10 +99,13 @@ void TCWFM::CheckBox2Click() {
         show_box(this, QMessageBox::NoIcon, QStringLiteral("Dashwren"), kDemoNotice);
         return;
     }
+    const QString practice_panel = QStringLiteral(" Code Practice ");
     if (ui_->CheckBox2->isChecked()) {
         ui_->Panel1->show();
         ui_->Panel1->raise();
-        set_panel_text(2, QStringLiteral(" Code Practice "));
+        // The contest's name comes back when practice is left.
+        if (panel_text(2) != practice_panel) contest_panel_text_ = panel_text(2);
+        set_panel_text(2, practice_panel);
         ui_->cbMode->setEnabled(true);
         ui_->Button17->setEnabled(true);
         ui_->BitBtn2->show();
@@ -117,7 +120,11 @@ void TCWFM::CheckBox2Click() {
     } else {
         ui_->Panel1->hide();
         click_from_code(ui_->BitBtn1);
-        set_panel_text(2, QStringLiteral(" "));
+        // Back in the contest, its panel names it again (a blank panel told the
+        // operator nothing); a contest chosen meanwhile has put its own name there.
+        if (panel_text(2) == practice_panel)
+            set_panel_text(2, contest_panel_text_.isEmpty() ? QStringLiteral(" ")
+                                                            : contest_panel_text_);
         ui_->cbMode->setEnabled(true);
         ui_->Button17->setEnabled(true);
         ui_->BitBtn2->hide();

@@ -3,8 +3,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <cstdio>
 
 #include "files/settings_file.h"
+#include "files/soon_saver.h"
 #include "qt_text.h"
 #include "ui_newmorse.h"
 #include "widgets/message_boxes.h"
@@ -52,12 +54,48 @@ void TCWFM::read_settings_into_controls() {
     if (lines.pitch) ui_->Edit2->setText(to_qstring(left(sim_.pitch_text, 8)));
 }
 
+namespace {
+
+// The three lines as one text, to tell whether anything changed since the last write.
+Text joined_lines(const Text& call, const Text& speed, const Text& pitch) {
+    return call + u'\n' + speed + u'\n' + pitch;
+}
+
+}  // namespace
+
+void TCWFM::keep_settings_soon() {
+    kept_lines_ = joined_lines(to_text(ui_->edUrCall->text()), to_text(ui_->Edit1->text()),
+                               to_text(ui_->Edit2->text()));
+    settings_saver_ = new SoonSaver(
+        [this](QString* error) {
+            const Text call = to_text(ui_->edUrCall->text());
+            const Text speed = to_text(ui_->Edit1->text());
+            const Text pitch = to_text(ui_->Edit2->text());
+            const Text lines = joined_lines(call, speed, pitch);
+            if (lines == kept_lines_) return true;
+            if (!save_settings(settings_location(), call, speed, pitch, error)) return false;
+            kept_lines_ = lines;
+            return true;
+        },
+        this);
+    // No box while the operator types: the close's own save says what went wrong.
+    settings_saver_->on_error = [](const QString& error) {
+        std::fprintf(stderr, "dashwren: the settings could not be saved to %s: %s\n",
+                     qPrintable(QDir::toNativeSeparators(settings_file_path())),
+                     qPrintable(error));
+    };
+    for (QLineEdit* edit : {ui_->edUrCall, ui_->Edit1, ui_->Edit2})
+        connect(edit, &QLineEdit::textChanged, settings_saver_, &SoonSaver::changed);
+}
+
 bool TCWFM::write_settings(QString* error) {
     sim_.my_call = to_text(ui_->edUrCall->text());
     sim_.speed_text = to_text(ui_->Edit1->text());
     sim_.pitch_text = to_text(ui_->Edit2->text());
     const SettingsLocation where = settings_location();
-    return save_settings(where, sim_.my_call, sim_.speed_text, sim_.pitch_text, error);
+    if (!save_settings(where, sim_.my_call, sim_.speed_text, sim_.pitch_text, error)) return false;
+    kept_lines_ = joined_lines(sim_.my_call, sim_.speed_text, sim_.pitch_text);
+    return true;
 }
 
 void TCWFM::Button2Click() {

@@ -19,6 +19,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <cstdio>
 #include <functional>
@@ -31,6 +35,8 @@
 #include <QSqlRecord>
 #include "app/practice_window_fixture.h"
 #include "app/window_fixture.h"
+#include "drills/copy_check.h"
+#include "drills/drill_settings.h"
 #include "drills/drills_item.h"
 #include "drills/drills_window.h"
 #include "drills/weighted_draw.h"
@@ -419,6 +425,141 @@ TEST_F(DrillsTest, AReadOnlyHistoryStillTeachesTheDrills) {
     drills.reset();
     recording.reset();
     ::chmod(file.constData(), 0644);
+}
+
+TEST_F(DrillsTest, CheckedCopyShowsEachErrorBesideWhatWasSentAndATally) {
+    open_drills();
+    in_drills<QSpinBox>("Lesson")->setValue(1);
+    in_drills<QSpinBox>("Minutes")->setValue(1);
+    EXPECT_FALSE(in_drills<QWidget>("KochCheck")->isVisibleTo(drills->drills_window()));
+    in_drills<QPushButton>("StartKoch")->click();
+    const Text sent = drills->session().koch_text();
+    ASSERT_GE(sent.size(), 11u);
+    // The first character left out, the third taken for an E, an E added after the
+    // second group.
+    Text typed = sent.substr(1);
+    typed[1] = u'E';
+    typed.insert(10, u"E");
+    in_drills<QPlainTextEdit>("KochCopy")->setPlainText(to_qstring(typed));
+    in_drills<QPushButton>("CheckCopy")->click();
+    auto* view = in_drills<QTextBrowser>("KochCheck");
+    EXPECT_TRUE(view->isVisibleTo(drills->drills_window()));
+    // The rows as the core lays them out, each under its caption, the marks below.
+    const CopyCheck check = check_copy(typed, sent);
+    const std::vector<CopyRow> rows = copy_rows(check, 5);
+    ASSERT_FALSE(rows.empty());
+    const QStringList lines = view->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), static_cast<int>(4 * rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int at = static_cast<int>(4 * r);
+        EXPECT_EQ(lines[at], QStringLiteral("Sent:   ") + to_qstring(rows[r].sent)) << r;
+        EXPECT_EQ(lines[at + 1], QStringLiteral("Copied: ") + to_qstring(rows[r].typed)) << r;
+        EXPECT_EQ(lines[at + 2].trimmed(), to_qstring(rows[r].marks).trimmed()) << r;
+    }
+    // Both E's are errors however the aligner explains the rest: E was never sent.
+    int errors = 0;
+    for (const CopyCell& c : check.cells) errors += c.mark != CopyMark::kRight;
+    EXPECT_GE(errors, 2);
+    // The tally: a row for each character sent or typed (E only ever typed).
+    const QString text = view->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Missed"))) << text.toStdString();
+    for (const CharTally& t : check.tally)
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("\\n%1\\s+%2\\s+%3")
+                .arg(QRegularExpression::escape(QString(QChar(t.ch))))
+                .arg(t.sent)
+                .arg(t.right))))
+            << static_cast<char>(t.ch);
+    // The new lesson's start clears it.
+    in_drills<QPushButton>("StartKoch")->click();
+    EXPECT_FALSE(view->isVisibleTo(drills->drills_window()));
+    in_drills<QPushButton>("StopDrill")->click();
+}
+
+TEST_F(DrillsTest, TheWeakestListSaysWhyAndShowsEachAnswerTimeWhole) {
+    DrillsWindow* window = open_drills();
+    // F missed once in ten, taken for E; "/" right in its one try; S right but slow.
+    DrillSink& sink = recording->store();
+    DateTime at = 46000.5;
+    const auto answer = [&](char16_t sent, char16_t typed, double seconds) {
+        sink.drill_answer({DrillKind::kInstant, at += 0.001, Text(1, sent), Text(1, typed),
+                           seconds, 20});
+    };
+    for (int i = 0; i < 10; ++i) answer(u'F', i == 4 ? u'E' : u'F', 0.6);
+    answer(u'/', u'/', 0.5);
+    for (int i = 0; i < 4; ++i) answer(u'S', u'S', 12.5);
+    window->close();
+    open_drills();
+    auto* weakest = in_drills<QTreeWidget>("WeakestCharacters");
+    pump(50);
+    QStringList order;
+    for (int i = 0; i < weakest->topLevelItemCount(); ++i)
+        order << weakest->topLevelItem(i)->text(0);
+    EXPECT_LT(order.indexOf(QStringLiteral("F")), order.indexOf(QStringLiteral("/")));
+    EXPECT_LT(order.indexOf(QStringLiteral("S")), order.indexOf(QStringLiteral("/")));
+    const auto row = [&](const char* ch) {
+        return weakest->topLevelItem(order.indexOf(QLatin1String(ch)));
+    };
+    EXPECT_EQ(row("F")->text(3), QStringLiteral("taken for E \u00d71"));
+    EXPECT_EQ(row("S")->text(3), QStringLiteral("slow \u00d74"));
+    EXPECT_EQ(row("S")->text(2), QStringLiteral("12.5 s"));
+    // Every figure whole in its column, the columns within the list.
+    const QFontMetrics metrics(weakest->font());
+    int used = 0;
+    for (int column = 0; column < 3; ++column) {
+        int widest = metrics.horizontalAdvance(weakest->headerItem()->text(column));
+        for (int i = 0; i < weakest->topLevelItemCount(); ++i)
+            widest = std::max(widest,
+                              metrics.horizontalAdvance(weakest->topLevelItem(i)->text(column)));
+        EXPECT_GE(weakest->header()->sectionSize(column), widest) << column;
+        used += weakest->header()->sectionSize(column);
+    }
+    EXPECT_LE(used, weakest->viewport()->width());
+}
+
+TEST_F(DrillsTest, TheDrillSettingsAreKeptSoonAfterEachChangeAndComeBack) {
+    const QString path = drill_settings_path();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(settings_file_path()).absolutePath());
+    open_drills();
+    in_drills<QSpinBox>("CharacterSpeed")->setValue(33);
+    in_drills<QSpinBox>("EffectiveSpeed")->setValue(12);
+    in_drills<QComboBox>("Timing")->setCurrentIndex(1);
+    in_drills<QSpinBox>("Minutes")->setValue(9);
+    in_drills<QComboBox>("InstantSet")->setCurrentIndex(1);
+    in_drills<QSpinBox>("InstantCount")->setValue(60);
+    DrillSettings want;
+    want.char_wpm = 33;
+    want.effective_wpm = 12;
+    want.stretch = StretchKind::kWordsworth;
+    want.minutes = 9;
+    want.instant_all = true;
+    want.instant_count = 60;
+    // Written while the program runs, without a close.
+    const auto kept = [&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return DrillSettings{};
+        return parse_drill_settings(f.readAll().toStdString(), nullptr);
+    };
+    EXPECT_TRUE(pump_until([&] { return kept() == want; }));
+    // A new run of the program opens the window as it was left.
+    drills.reset();
+    drills = attach_drills(*w, recording->store());
+    DrillsWindow* window = open_drills();
+    EXPECT_EQ(window->settings(), want);
+
+    // A damaged file: the defaults, and a word on the line that was not understood.
+    drills.reset();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("speed=fast\nminutes=7\n");
+    }
+    drills = attach_drills(*w, recording->store());
+    window = open_drills();
+    EXPECT_EQ(window->settings().minutes, 7);
+    EXPECT_EQ(in_drills<QSpinBox>("CharacterSpeed")->value(), w->form()->seSpeed->value());
+    EXPECT_TRUE(in_drills<QLabel>("DrillStatus")->text().contains(QStringLiteral("speed=fast")))
+        << in_drills<QLabel>("DrillStatus")->text().toStdString();
 }
 
 }  // namespace

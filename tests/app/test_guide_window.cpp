@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -75,6 +77,46 @@ TEST_F(GuideWindowTest, ItShowsTheGuideWithItsPicturesAndCannotBeEdited) {
     const QString before = text->toPlainText();
     press_key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     EXPECT_EQ(text->toPlainText(), before);
+}
+
+// Each picture's width as laid out, by name.
+QMap<QString, qreal> picture_widths(QTextDocument* document) {
+    QMap<QString, qreal> widths;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                widths[f.name()] = f.width();
+            }
+    return widths;
+}
+
+TEST_F(GuideWindowTest, ThePicturesFitThePageAndAreNeverBlownUp) {
+    GuideWindow* guide = open_guide();
+    ASSERT_NE(guide, nullptr);
+    QTextBrowser* text = guide->browser();
+    // As it opens, at a page narrower than the pictures, and much wider than them.
+    for (int width : {0, 480, 1600}) {
+        SCOPED_TRACE(width);
+        if (width > 0) guide->resize(width, guide->height());
+        pump(50);
+        const QMap<QString, qreal> widths = picture_widths(text->document());
+        ASSERT_FALSE(widths.isEmpty());
+        for (auto it = widths.begin(); it != widths.end(); ++it) {
+            const QImage picture = text->document()
+                                       ->resource(QTextDocument::ImageResource, QUrl(it.key()))
+                                       .value<QImage>();
+            ASSERT_FALSE(picture.isNull()) << it.key().toStdString();
+            const qreal room = text->viewport()->width();
+            EXPECT_LE(it.value(), room) << it.key().toStdString();
+            EXPECT_LE(it.value(), picture.width()) << it.key().toStdString();
+            // As wide as the room allows: only a page narrower than it shrinks it.
+            EXPECT_GE(it.value(), std::min<qreal>(picture.width(), room - 40))
+                << it.key().toStdString();
+        }
+        // Nothing to scroll sideways.
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_F(GuideWindowTest, FindingGoesFromPlaceToPlaceAndRoundAndSaysWhenThereIsNone) {

@@ -13,6 +13,12 @@ namespace {
 
 class Modes : public PracticeWindow {
   protected:
+    void SetUp() override {
+        PracticeWindow::SetUp();
+        contest_panel_ = w->panel_text(2);
+    }
+    // The contest's name in the status bar, as at start; it comes back after practice.
+    QString contest_panel_;
     // What the practice switch shows and hides, all at once.
     // The contest panel is checked only where the switch has changed.
     void expect_practice_panel(bool on, const char* when, bool switched = true) {
@@ -26,8 +32,7 @@ class Modes : public PracticeWindow {
         EXPECT_EQ(child<QPlainTextEdit>("Memo1")->verticalScrollBarPolicy(),
                   on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         if (switched) {
-            EXPECT_EQ(w->panel_text(2),
-                      on ? QStringLiteral(" Code Practice ") : QStringLiteral(" "));
+            EXPECT_EQ(w->panel_text(2), on ? QStringLiteral(" Code Practice ") : contest_panel_);
         }
     }
     QComboBox* mode_box() { return child<QComboBox>("cbMode"); }
@@ -60,6 +65,8 @@ TEST_F(Modes, TuneLatchesAndChangeUnlocks) {
 }
 
 TEST_F(Modes, CodePracticeInAndOut) {
+    // Not blank at start, so that its coming back after practice shows.
+    EXPECT_FALSE(contest_panel_.trimmed().isEmpty());
     robot->append_robot_text(u"OLD");
     choose_mode(3);
     EXPECT_EQ(robot->robot_text(), QString());

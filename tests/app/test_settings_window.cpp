@@ -12,6 +12,7 @@
 #include <csignal>
 #include <string_view>
 
+#include "files/soon_saver.h"
 #include "practice_window_fixture.h"
 #include "qt_text.h"
 #include "read_only_folder.h"
@@ -210,6 +211,34 @@ TEST_F(Settings, CloseWritesTheBoxesAndTheNextStartReadsThem) {
     open_window();
     EXPECT_TRUE(start_up_boxes.contains(QStringLiteral("'' is not a valid integer value")));
     EXPECT_EQ(value_of("seSpeed"), 20);
+}
+
+// Each change is written soon after, while the program runs, so that an ending
+// without a close (a crash, a kill) loses nothing; the close writes them as before.
+TEST_F(Settings, AChangeIsWrittenSoonWithoutWaitingForTheClose) {
+    // Bare line feeds, as written by hand: a start-up alone rewrites nothing.
+    write_bytes(settings_path(), "QX0DAH\n20\n700\n");
+    open_window();
+    pump(2 * SoonSaver::delay_ms);
+    EXPECT_EQ(file_bytes(settings_path()), QByteArray("QX0DAH\n20\n700\n"));
+    struct Case {
+        const char* box;
+        const char* text;
+        QByteArray file;
+    } cases[] = {
+        {"edUrCall", "K1NEW", "K1NEW\r\n20\r\n700\r\n"},
+        {"Edit1", "27", "K1NEW\r\n27\r\n700\r\n"},
+        {"Edit2", "650", "K1NEW\r\n27\r\n650\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        child<QLineEdit>(c.box)->setText(QLatin1String(c.text));
+        EXPECT_TRUE(pump_until([&] { return file_bytes(settings_path()) == c.file; }, 30000))
+            << file_bytes(settings_path()).data();
+    }
+    close_window();
+    EXPECT_EQ(file_bytes(settings_path()), QByteArray("K1NEW\r\n27\r\n650\r\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("morse.cfg")});
 }
 
 // A file that holds no text (a binary file written over it) gives one box that names
