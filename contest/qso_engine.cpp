@@ -196,7 +196,7 @@ void QsoEngine::call_check() {
             demo_duplicate_notice_ = sim_.mode_index == kModeDemo;
         } else {
             sim_.qso_state = 1;
-            view_.set_reply_caption(u"Exchange >");
+            view_.set_reply_caption(exchange_caption());
             send(u"  " + sim_.station_reply);
         }
         return;
@@ -223,14 +223,22 @@ void QsoEngine::exchange_check() {
     const int contest_type = view_.contest_type();
     const Text entry = view_.entry_text();
     observer_->entry_checked(entry);
-    if (exchange_accepted(entry, contest_type, sim_.county, sim_.serial_no)) {
-        log_contact(contest_type);
+    if (copy_accepted(entry, contest_type)) {
+        log_contact(contest_type, entry);
         return;
     }
     if (take_query_from_entry()) {
         sim_.qso_state = 1;
-        view_.set_reply_caption(u"Exchange >");
+        view_.set_reply_caption(exchange_caption());
         send(sim_.station_exchange + u" ");
+        return;
+    }
+    if (defined_) {
+        const Text question = defined_->question(sim_.station_call, entry);
+        if (question.empty()) return;
+        sim_.qso_state = 1;
+        view_.set_reply_caption(exchange_caption());
+        send(question);
         return;
     }
     if (entry.size() != sim_.serial_no.size()) return;
@@ -242,19 +250,27 @@ void QsoEngine::exchange_check() {
         text = keyer_.send_text;
     }
     sim_.qso_state = 1;
-    view_.set_reply_caption(u"Exchange >");
+    view_.set_reply_caption(exchange_caption());
     send(text);
 }
 
-void QsoEngine::log_contact(int contest_type) {
+bool QsoEngine::copy_accepted(const Text& entry, int contest_type) const {
+    if (defined_) return defined_->accepted(sim_.station_call, entry);
+    return exchange_accepted(entry, contest_type, sim_.county, sim_.serial_no);
+}
+
+void QsoEngine::log_contact(int contest_type, const Text& entry) {
     view_.set_entry_text({});
     const DateTime now = clock_.now();
     const double elapsed = now - sim_.start_time;
     const std::int64_t remaining = contest_minutes_left(now, sim_.start_time);
     const int n = view_.log_count() + 1;
 
-    Text line = log_line(n, view_.short_time(now), sim_, contest_type);
+    Text line = defined_ ? pad_left(decimal(n), 4) + u" " + view_.short_time(now) + u" " +
+                               pad_right(sim_.station_call, 10) + defined_->log_fields(sim_.station_call)
+                         : log_line(n, view_.short_time(now), sim_, contest_type);
     if (!line.empty()) view_.add_log_line(line);
+    if (defined_) view_.set_contest_panel_text(defined_->contact_logged(sim_.station_call, entry));
     view_.clear_robot_text();
     if (n > 10) view_.set_log_top_index(n - 10);
     view_.set_progress_text(progress_text(n, elapsed, remaining));
@@ -290,7 +306,7 @@ void QsoEngine::log_contact(int contest_type) {
                 break;
         }
         sim_.qso_state = 0;
-        view_.set_reply_caption(u"Exchange >");
+        view_.set_reply_caption(exchange_caption());
     } else {
         switch (random_.random_below(4)) {
             case 0:
@@ -320,6 +336,7 @@ void QsoEngine::demo_fill() {
     }
     if (sim_.qso_state != 1) return;
     // A contest type without an exchange of its own leaves the entry as it is.
-    const Text copy = exchange_copy(view_.contest_type(), sim_.serial_no, sim_.county);
+    const Text copy = defined_ ? defined_->copy(sim_.station_call)
+                               : exchange_copy(view_.contest_type(), sim_.serial_no, sim_.county);
     if (!copy.empty()) view_.set_entry_text(copy);
 }

@@ -13,6 +13,7 @@
 #include "contest/clock.h"
 #include "contest/contest_observer.h"
 #include "contest/contest_view.h"
+#include "contest/defined_exchange.h"
 #include "contest/simulator_state.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
@@ -29,11 +30,16 @@ class QsoEngine {
     void set_observer(ContestObserver* observer) {
         observer_ = observer ? observer : &ContestObserver::none();
     }
+    // A contest definition's exchange in place of the contest type's; nullptr for none.
+    // Its owner clears it here before it goes.
+    void set_defined_exchange(DefinedExchange* defined) { defined_ = defined; }
 
   private:
+    Text exchange_caption() const { return defined_ ? defined_->exchange_caption() : Text(u"Exchange >"); }
+    bool copy_accepted(const Text& entry, int contest_type) const;
     void call_check();
     void exchange_check();
-    void log_contact(int contest_type);
+    void log_contact(int contest_type, const Text& entry);
     void demo_fill();
     bool take_query_from_entry();
     void send(const Text& text);
@@ -45,6 +51,7 @@ class QsoEngine {
     const Clock& clock_;
     std::function<void()> tune_;
     ContestObserver* observer_ = &ContestObserver::none();
+    DefinedExchange* defined_ = nullptr;
     // Demo has sent a duplicate notice: once it has played, Demo moves on to a new
     // station instead of copying the same call again for ever.
     bool demo_duplicate_notice_ = false;

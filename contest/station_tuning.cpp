@@ -187,11 +187,16 @@ void StationTuning::tune() {
     view_.focus_entry();
 
     const Text me = view_.call_box_text();
-    sim_.station_call = draw_call_(random_, view_.pool_choice(), view_.contest_type(), me);
+    sim_.station_call = defined_ ? defined_->draw_call(random_, view_.pool_choice(), me)
+                                 : draw_call_(random_, view_.pool_choice(), view_.contest_type(), me);
     sim_.station_msg = opening_message(random_, sim_.mode_index, sim_.station_call, me);
     sim_.serial_no = draw_serial(random_, serial_intervals(clock_.now(), sim_.start_time));
     sim_.station_reply = me;
-    compose_exchange(random_, sim_, view_.contest_type());
+    if (defined_)
+        // A leading blank as the contest types' exchanges have: a short pause first.
+        sim_.station_exchange = u" " + defined_->draw_exchange(random_, sim_.station_call, sim_.serial_no);
+    else
+        compose_exchange(random_, sim_, view_.contest_type());
     sim_.station_reply = compose_reply(random_, sim_.station_reply, sim_.station_exchange);
 
     sim_.qso_state = 3;

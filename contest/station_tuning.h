@@ -9,6 +9,7 @@
 #include "contest/clock.h"
 #include "contest/contest_observer.h"
 #include "contest/contest_view.h"
+#include "contest/defined_exchange.h"
 #include "contest/simulator_state.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
@@ -29,6 +30,9 @@ class StationTuning {
     void set_observer(ContestObserver* observer) {
         observer_ = observer ? observer : &ContestObserver::none();
     }
+    // A contest definition's exchange in place of the contest type's; nullptr for none.
+    // Its owner clears it here before it goes.
+    void set_defined_exchange(DefinedExchange* defined) { defined_ = defined; }
 
   private:
     SimulatorState& sim_;
@@ -37,6 +41,7 @@ class StationTuning {
     RandomSource& random_;
     const Clock& clock_;
     CallDrawer draw_call_;
+    DefinedExchange* defined_ = nullptr;
     ContestObserver* observer_ = &ContestObserver::none();
 };
 

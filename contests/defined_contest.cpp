@@ -1,0 +1,133 @@
+#include "contests/defined_contest.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "contest/draw_station_call.h"
+
+namespace {
+
+// Enough for the station being worked and a pile-up's callers.
+constexpr std::size_t kStationsKept = 256;
+
+const char* word_for(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::kReport: return "RST";
+        case FieldKind::kSerial: return "Nr";
+        case FieldKind::kCqZone:
+        case FieldKind::kItuZone: return "Zone";
+        case FieldKind::kState: return "State";
+        case FieldKind::kSection: return "Sect";
+        case FieldKind::kName: return "Name";
+        case FieldKind::kMember: return "Nr";
+        case FieldKind::kPower: return "Pwr";
+        case FieldKind::kPrecedence: return "Prec";
+        case FieldKind::kCheck: return "Ck";
+        case FieldKind::kClass: return "Class";
+        case FieldKind::kPark: return "Park";
+        case FieldKind::kCall: return "Call";
+        case FieldKind::kCounty: return "County";
+        case FieldKind::kText: return "";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string exchange_words(const ContestDefinition& d) {
+    std::string out;
+    for (const std::string& name : d.exchange) {
+        const FieldSpec* f = d.field(name);
+        const bool wanted = d.required.empty()
+                                ? f->kind != FieldKind::kReport && f->kind != FieldKind::kCall
+                                : std::find(d.required.begin(), d.required.end(), name) != d.required.end();
+        if (!wanted) continue;
+        std::string word = word_for(f->kind);
+        if (word.empty()) {
+            word = name;
+            word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+        }
+        out += (out.empty() ? "" : " ") + word;
+    }
+    return out;
+}
+
+DefinedContest::DefinedContest(std::shared_ptr<const ContestRules> rules, std::function<Text()> my_call)
+    : rules_(std::move(rules)), my_call_(std::move(my_call)) {}
+
+const DrawnStation* DefinedContest::station(const Text& call) const {
+    const auto it = stations_.find(text_to_utf8(upper_ascii(call)));
+    return it == stations_.end() ? nullptr : &it->second;
+}
+
+Text DefinedContest::draw_call(RandomSource& random, int pool_choice, std::u16string_view my_call) {
+    const auto from_pools = [&] { return text_to_utf8(draw_station_call(random, pool_choice, 0, my_call)); };
+    std::string call;
+    // Never the operator's own call: a list as long as the call list holds it once.
+    for (int tries = 0; tries < 20; ++tries) {
+        call = rules_->draw_call(random, from_pools);
+        if (!same_text_ignoring_case(text_from_utf8(call), my_call)) break;
+    }
+    if (same_text_ignoring_case(text_from_utf8(call), my_call)) call = from_pools();
+    return text_from_utf8(call);
+}
+
+Text DefinedContest::draw_exchange(RandomSource& random, const Text& call, const Text& serial) {
+    if (stations_.size() >= kStationsKept) stations_.clear();
+    const std::string key = text_to_utf8(upper_ascii(call));
+    DrawnStation s = rules_->draw_station(random, key, text_to_utf8(serial));
+    const Text sent = text_from_utf8(s.sent);
+    stations_[key] = std::move(s);
+    return sent;
+}
+
+bool DefinedContest::accepted(const Text& call, const Text& entry) const {
+    const DrawnStation* s = station(call);
+    return s && rules_->judge(*s, text_to_utf8(entry)).accepted;
+}
+
+Text DefinedContest::question(const Text& call, const Text& entry) const {
+    const DrawnStation* s = station(call);
+    if (!s || !rules_->judge(*s, text_to_utf8(entry)).as_many_words) return {};
+    const Text sent = text_from_utf8(s->sent);
+    return u"  " + text_from_utf8(rules_->definition().question) + u" " + sent + u" " + sent + u"  QSL? ";
+}
+
+Text DefinedContest::copy(const Text& call) const {
+    const DrawnStation* s = station(call);
+    return s ? text_from_utf8(rules_->copy_of(*s)) : Text();
+}
+
+Text DefinedContest::exchange_caption() const {
+    const std::string words = exchange_words(rules_->definition());
+    return text_from_utf8(words.empty() ? std::string("Exchange >") : words + " >");
+}
+
+Text DefinedContest::log_fields(const Text& call) const {
+    const DrawnStation* s = station(call);
+    std::string out;
+    if (s)
+        for (const FieldValue& f : s->fields) out += " " + f.value;
+    return text_from_utf8(out);
+}
+
+Text DefinedContest::contact_logged(const Text& call, const Text& entry) {
+    if (const DrawnStation* s = station(call)) {
+        const std::string c = text_to_utf8(upper_ascii(call));
+        log_.push_back({c, c, *s, text_to_utf8(entry)});
+    }
+    return panel_text();
+}
+
+LogScore DefinedContest::score() const {
+    return rules_->score(text_to_utf8(upper_ascii(my_call_ ? my_call_() : Text())), log_);
+}
+
+Text DefinedContest::panel_text() const {
+    const LogScore s = score();
+    std::string how = std::to_string(s.raw_points) + " pts";
+    if (!rules_->definition().multipliers.empty())
+        how += " x " + std::to_string(s.claimed_multipliers) + " mults";
+    return text_from_utf8(" " + rules_->definition().title + ": claimed " +
+                          std::to_string(s.claimed_score) + " (" + how + ") ");
+}
