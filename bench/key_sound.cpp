@@ -53,8 +53,10 @@ int main(int argc, char** argv) {
         }
         engine.release_all(key::SdlSidetone::now_ns());
         const double used = cpu_seconds() - before;
-        std::printf("keyed %.0f s, %zu marks, driver %s: %.2f ms CPU per second of keying (%.3f %%)\n",
-                    seconds, marks, sidetone.audible() ? "sound" : "none", used * 1000 / seconds,
+        std::printf("keyed %.0f s (%.1f s of it sounded), %zu marks, %s: %.2f ms CPU per second"
+                    " of keying (%.3f %%)\n",
+                    seconds, static_cast<double>(engine.sample_time()) / key::sample_rate, marks,
+                    sidetone.audible() ? "sound device" : "no sound device", used * 1000 / seconds,
                     used * 100 / seconds);
         return 0;
     }

@@ -58,6 +58,9 @@ bool SerialKey::start(const std::string& port, ModemLine dit, ModemLine dah, boo
         port_ = nullptr;
         return false;
     }
+    // The key's common is wired to DTR or RTS: both are held on to feed it.
+    sp_set_dtr(port_, SP_DTR_ON);
+    sp_set_rts(port_, SP_RTS_ON);
     stopping_.store(false);
     thread_ = std::thread([this, dit, dah, straight] {
         const auto read = [this]() {

@@ -83,10 +83,7 @@ void KeyParts::apply(const key::KeySettings& s) {
                                 s.dit_line != settings_.dit_line || s.dah_line != settings_.dah_line ||
                                 s.straight_key != settings_.straight_key;
     settings_ = s;
-    key::SidetoneEngine& e = engine();
-    e.set_mode(s.straight_key ? key::KeyerMode::kStraight : s.mode);
-    e.set_pitch(s.pitch);
-    e.set_volume(s.volume);
+    configure_engine();
     save();
     if (sources_change && keying()) {
         release_all();
@@ -96,12 +93,21 @@ void KeyParts::apply(const key::KeySettings& s) {
     }
 }
 
+void KeyParts::configure_engine() {
+    key::SidetoneEngine& e = engine();
+    e.set_mode(settings_.straight_key ? key::KeyerMode::kStraight : settings_.mode);
+    e.set_pitch(settings_.pitch);
+    e.set_volume(settings_.volume);
+}
+
 void KeyParts::hold_keying(bool hold) {
     const bool was = keying();
     holds_ = std::max(0, holds_ + (hold ? 1 : -1));
     if (keying() == was) return;
     if (keying()) {
-        apply(settings_);
+        configure_engine();
+        // Marks of an earlier hold that ended after it are nobody's now.
+        engine().take_marks();
         if (!sidetone_.start())
             set_notice(QStringLiteral("The sidetone has no sound device (%1); your keying is still read.")
                            .arg(QString::fromStdString(sidetone_.error())));

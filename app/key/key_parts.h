@@ -67,6 +67,7 @@ class KeyParts : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void configure_engine();
     void start_sources();
     void stop_sources();
     void poll();
