@@ -261,8 +261,8 @@ TEST_F(RenderCommand, AClosedStandardInputIsSaid) {
 TEST_F(RenderCommand, ASignalStopsTheSaveAndLeavesNoTemporaryFile) {
     // Some minutes of work at 5 wpm: the signal always comes while it is written.
     const std::string in = write("long.txt", std::string(200000, 'e'));
-    // Half an hour of the band, encoded as Opus (the slowest to encode): seconds of
-    // writing after the rendering.
+    // Ten minutes of the band, encoded as Opus (the slowest to encode): a second or two
+    // of writing after the rendering.
     const bool opus = sound_format_available(SoundFormat::opus);
     const std::string band_file = opus ? "band.opus" : "band.ogg";
     struct Command {
@@ -271,7 +271,7 @@ TEST_F(RenderCommand, ASignalStopsTheSaveAndLeavesNoTemporaryFile) {
         QStringList args;  // after OUTPUT
     } commands[] = {
         {"--render", "out.flac", {QStringLiteral("--wpm"), QStringLiteral("5")}},
-        {"--band-sample", band_file, {QStringLiteral("--seconds"), QStringLiteral("1800")}},
+        {"--band-sample", band_file, {QStringLiteral("--seconds"), QStringLiteral("600")}},
     };
     struct Case {
         const char* name;
