@@ -86,15 +86,13 @@ TEST(BandSampleCommand, CallersRenderAPileUpHeardAtPitchesOfTheirOwn) {
         render_pileup_sample(o, &offsets);
         EXPECT_GE(int(offsets.size()), std::max(1, callers - 1));
         EXPECT_LE(int(offsets.size()), callers + 1);
-        // Right after the CQ, a peak where each caller is, within 300 Hz of the pitch.
+        // Right after the CQ, a peak where each caller is, within 300 Hz of the pitch
+        // (callers within a few hertz of each other heard as one pitch).
         const double cq_end = morse_seconds(u"CQ TEST QX0DAH", 30);
         const auto from = std::size_t((cq_end + 0.1) * 8000), to = from + 2 * 8000;
         const std::vector<double> peaks = pitch_test::peaks(s, from, to, 380, 1020, 700);
-        for (double offset : offsets) {
-            bool found = false;
-            for (double peak : peaks) found = found || std::fabs(peak - offset) <= 10;
-            EXPECT_TRUE(found) << offset;
-        }
+        for (const auto& pitch : pitch_test::heard_pitches(offsets))
+            EXPECT_TRUE(pitch_test::peak_on(peaks, pitch)) << pitch.first << " to " << pitch.second;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace pitch_test {
@@ -34,6 +35,31 @@ inline std::vector<double> peaks(const std::vector<std::int16_t>& s, std::size_t
             p[i] > p[i + 2])
             out.push_back(low_hz + 5.0 * double(i) - centre_hz);
     return out;
+}
+
+// Callers' offsets as a spectrum over a couple of seconds hears them: callers within
+// `apart_hz` of each other (zero-beat callers, as on the air) make one pitch between
+// them. Each pitch as its lowest and highest offset.
+inline std::vector<std::pair<double, double>> heard_pitches(std::vector<double> offsets,
+                                                            double apart_hz = 15) {
+    std::sort(offsets.begin(), offsets.end());
+    std::vector<std::pair<double, double>> out;
+    for (double o : offsets) {
+        if (out.empty() || o - out.back().second > apart_hz)
+            out.emplace_back(o, o);
+        else
+            out.back().second = o;
+    }
+    return out;
+}
+
+// Whether one of `peaks` lies on a pitch, give or take `slack_hz` (the filter's slope
+// near its edges pulls a peak a few hertz inwards).
+inline bool peak_on(const std::vector<double>& peaks, std::pair<double, double> pitch,
+                    double slack_hz = 10) {
+    for (double p : peaks)
+        if (p >= pitch.first - slack_hz && p <= pitch.second + slack_hz) return true;
+    return false;
 }
 
 }  // namespace pitch_test

@@ -50,20 +50,9 @@ TEST(PileupSample, CallersAnswerTheCqAtPitchesOfTheirOwn) {
     // callers, as on the air) are heard as one pitch between them.
     const auto from = std::size_t((cq_end + 0.1) * 8000), to = from + 2 * 8000;
     const std::vector<double> peaks = pitch_test::peaks(s, from, to, 400, 1000, 700);
-    std::vector<double> heard_as_one(offsets);
-    std::sort(heard_as_one.begin(), heard_as_one.end());
-    std::vector<std::vector<double>> pitches;
-    for (double offset : heard_as_one) {
-        if (pitches.empty() || offset - pitches.back().back() > 15) pitches.emplace_back();
-        pitches.back().push_back(offset);
-    }
-    // (The filter's slope near its edges pulls a peak a few hertz inwards.)
-    for (const std::vector<double>& together : pitches) {
-        bool found = false;
-        for (double peak : peaks)
-            found = found || (peak >= together.front() - 10 && peak <= together.back() + 10);
-        EXPECT_TRUE(found) << together.front() << " to " << together.back();
-    }
+    const auto pitches = pitch_test::heard_pitches(offsets);
+    for (const auto& pitch : pitches)
+        EXPECT_TRUE(pitch_test::peak_on(peaks, pitch)) << pitch.first << " to " << pitch.second;
     EXPECT_GE(peaks.size(), pitches.size());
 }
 
