@@ -27,7 +27,8 @@ class Tape {
             if (held_) ++dry_;
             return 0.0f;
         }
-        return ring_[static_cast<std::size_t>(read_++ % ring_.size())];
+        // The ring's size is a power of two: a mask, not a division, per sample.
+        return ring_[static_cast<std::size_t>(read_++) & (ring_.size() - 1)];
     }
     std::uint64_t read_count() const { return read_; }
     std::uint64_t write_count() const { return written_; }
