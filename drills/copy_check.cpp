@@ -69,7 +69,7 @@ std::vector<CopyRow> copy_rows(const CopyCheck& check, int groups_per_row) {
         blank_last = false;
         if (rows.empty()) rows.emplace_back();
         CopyRow& row = rows.back();
-        row.sent += c.sent != 0 ? c.sent : u' ';
+        row.sent += c.sent != 0 ? c.sent : u'_';
         row.typed += c.typed != 0 ? c.typed : u'_';
         row.marks += c.mark == CopyMark::kRight    ? u' '
                      : c.mark == CopyMark::kMissed ? kMissedMark

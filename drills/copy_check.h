@@ -50,7 +50,7 @@ CopyCheck check_copy(std::u16string_view typed, std::u16string_view sent);
 
 // The check laid out in rows for a fixed-width font, `groups_per_row` groups of the
 // text sent to a row, a blank column after each group. Each column is one cell:
-//   sent:  the character sent, blank under an extra one;
+//   sent:  the character sent, "_" over an extra one;
 //   typed: what was typed, "_" where nothing was;
 //   marks: blank when right, "-" missed, "x" wrong, "+" extra.
 struct CopyRow {

@@ -70,7 +70,7 @@ TEST(CopyCheck, RowsForAFixedWidthFont) {
     // Three groups, two to a row; M wrong, E typed extra, the last U missed.
     const std::vector<CopyRow> rows = copy_rows(check_copy(u"KR KEU K", u"KM KU KU"), 2);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].sent, u"KM K U");
+    EXPECT_EQ(rows[0].sent, u"KM K_U");
     EXPECT_EQ(rows[0].typed, u"KR KEU");
     EXPECT_EQ(rows[0].marks, u" x  + ");
     EXPECT_EQ(rows[1].sent, u"KU");
