@@ -6,11 +6,14 @@
 #include <QVariant>
 
 #include "history/history_store.h"
+#include "history/sending_tables.h"
 #include "qt_text.h"
 
 bool record_sending(HistoryStore& store, const SendingRecord& r) {
     if (!store.recording() || store.read_only()) return false;
     QSqlQuery q(store.database());
+    for (const char* statement : kSendingTables)
+        if (!q.exec(QLatin1String(statement))) return false;
     q.prepare(QStringLiteral(
         "INSERT INTO sending_sessions (started, ended, wpm, asked, decoded, percent,"
         " dit_mean, dit_spread, dah_mean, dah_spread, element_gap_mean, element_gap_spread,"

@@ -1,5 +1,4 @@
 #include "history/history_store.h"
-#include "history/sending_tables.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -123,7 +122,6 @@ const char* const kBandConditions[] = {
 };
 const NamedStep kAdditions[] = {
     {"sessions.band", kBandConditions, std::size(kBandConditions)},
-    {"sending_sessions", kSendingTables, std::size(kSendingTables)},
 };
 
 bool exec(QSqlDatabase& db, const QString& sql, QString* error) {

@@ -41,7 +41,8 @@ Program assemble_program(const ProgramParts& parts) {
                              &PileupParts::band_going);
         }
     }
-    if (parts.key) program.key = attach_key(window);
+    // The key's item comes with the drills, whose Sending page is its first use.
+    if (parts.key && parts.history && parts.drills) program.key = attach_key(window);
     if (parts.history && parts.drills) {
         program.drills = attach_drills(window, program.history->store());
         if (program.key)

@@ -28,7 +28,8 @@ struct ProgramParts {
     bool guide = true;
     // The live band and "Band Conditions..." in the Tools menu.
     bool band = true;
-    // The operator's own key: "Key..." in the Tools menu and the drills' Sending page.
+    // The operator's own key: "Key..." in the Tools menu and the drills' Sending page;
+    // only with the drills.
     bool key = true;
     // Pile-ups in the band (its Callers setting), F5 and F6, and "Log Check..." in the
     // Tools menu; only with the band.
