@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         if (CWFM) CWFM->close_without_boxes();
     });
     const int result = app.exec();
+    program.contests.reset();  // gives the engine its own exchange back while the window is whole
     program.drills.reset();   // gives the keyer back while the window is whole
     // The sound ends before the band goes, so that the keyer's way is not opened again
     // straight to the card only to be closed by FormDestroy.

@@ -33,4 +33,6 @@ class DefinedExchange {
     // A contact with `call` was logged from `entry`; the contest panel's text after it
     // (the contest's name and the claimed score).
     virtual Text contact_logged(const Text& call, const Text& entry) = 0;
+    // The contest's length, which the contest period then follows.
+    virtual int period_minutes() const = 0;
 };

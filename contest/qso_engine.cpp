@@ -263,7 +263,9 @@ void QsoEngine::log_contact(int contest_type, const Text& entry) {
     view_.set_entry_text({});
     const DateTime now = clock_.now();
     const double elapsed = now - sim_.start_time;
-    const std::int64_t remaining = contest_minutes_left(now, sim_.start_time);
+    const std::int64_t remaining =
+        defined_ ? defined_->period_minutes() - elapsed_whole_units(now, sim_.start_time, 1440.0)
+                 : contest_minutes_left(now, sim_.start_time);
     const int n = view_.log_count() + 1;
 
     Text line = defined_ ? pad_left(decimal(n), 4) + u" " + view_.short_time(now) + u" " +

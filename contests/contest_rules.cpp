@@ -197,9 +197,9 @@ DrawnStation ContestRules::draw_station(RandomSource& random, const std::string&
     return s;
 }
 
-std::string ContestRules::operator_exchange(const std::vector<FieldValue>& values,
-                                            const std::string& serial) const {
-    std::string out;
+std::vector<FieldValue> ContestRules::operator_values(const std::vector<FieldValue>& values,
+                                                     const std::string& serial) const {
+    std::vector<FieldValue> out;
     for (const std::string& name : def_.mine) {
         const FieldSpec& f = *def_.field(name);
         std::string v;
@@ -210,9 +210,17 @@ std::string ContestRules::operator_exchange(const std::vector<FieldValue>& value
                 if (key == name) v = value;
         if (v.empty() && f.source == FieldSource::kFixed && !f.values.empty()) v = f.values[0];
         if (f.source == FieldSource::kSerial) v = padded(serial, f.width);
-        if (v.empty()) continue;
-        if (!f.cut.empty()) v = cut_number(v, f.cut);
-        out += (out.empty() ? "" : " ") + v;
+        if (!v.empty()) out.push_back({name, std::move(v)});
+    }
+    return out;
+}
+
+std::string ContestRules::operator_exchange(const std::vector<FieldValue>& values,
+                                            const std::string& serial) const {
+    std::string out;
+    for (const FieldValue& v : operator_values(values, serial)) {
+        const FieldSpec& f = *def_.field(v.name);
+        out += (out.empty() ? "" : " ") + (f.cut.empty() ? v.value : cut_number(v.value, f.cut));
     }
     return out;
 }

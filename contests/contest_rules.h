@@ -56,6 +56,7 @@ struct Judgement {
 };
 
 struct ScoredContact {
+    std::string utc;  // when it was logged, "YYYY-MM-DD HHMM" in UTC
     std::string logged_call;
     std::string true_call;
     DrawnStation truth;
@@ -101,6 +102,9 @@ class ContestRules {
     // The operator's exchange from the values set (defaults where none is set), the
     // serial where the operator sends one.
     std::string operator_exchange(const std::vector<FieldValue>& values, const std::string& serial) const;
+    // The same field by field, as logged: no cut numbers.
+    std::vector<FieldValue> operator_values(const std::vector<FieldValue>& values,
+                                            const std::string& serial) const;
     // The points of one contact made by my_call.
     int points_for(const std::string& my_call, const std::string& call) const;
     LogScore score(const std::string& my_call, const std::vector<ScoredContact>& log) const;

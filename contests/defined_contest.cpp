@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <ctime>
 
 #include "contest/draw_station_call.h"
 
@@ -35,19 +37,33 @@ const char* word_for(FieldKind kind) {
 }  // namespace
 
 std::string exchange_words(const ContestDefinition& d) {
-    std::string out;
-    for (const std::string& name : d.exchange) {
-        const FieldSpec* f = d.field(name);
-        const bool wanted = d.required.empty()
-                                ? f->kind != FieldKind::kReport && f->kind != FieldKind::kCall
-                                : std::find(d.required.begin(), d.required.end(), name) != d.required.end();
-        if (!wanted) continue;
-        std::string word = word_for(f->kind);
-        if (word.empty()) {
-            word = name;
-            word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    // Word by word, the words of every form at that place: "Nr State/County".
+    std::vector<std::vector<std::string>> places;
+    const auto add_form = [&](const std::vector<std::string>& fields) {
+        std::size_t at = 0;
+        for (const std::string& name : fields) {
+            const FieldSpec* f = d.field(name);
+            const bool wanted = d.required.empty()
+                                    ? f->kind != FieldKind::kReport && f->kind != FieldKind::kCall
+                                    : std::find(d.required.begin(), d.required.end(), name) != d.required.end();
+            if (!wanted) continue;
+            std::string word = word_for(f->kind);
+            if (word.empty()) {
+                word = name;
+                word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+            }
+            if (places.size() <= at) places.emplace_back();
+            if (std::find(places[at].begin(), places[at].end(), word) == places[at].end())
+                places[at].push_back(word);
+            ++at;
         }
-        out += (out.empty() ? "" : " ") + word;
+    };
+    add_form(d.exchange);
+    for (const ExchangeForm& form : d.forms) add_form(form.fields);
+    std::string out;
+    for (const auto& words : places) {
+        out += out.empty() ? "" : " ";
+        for (std::size_t i = 0; i < words.size(); ++i) out += (i ? "/" : "") + words[i];
     }
     return out;
 }
@@ -114,8 +130,15 @@ Text DefinedContest::log_fields(const Text& call) const {
 Text DefinedContest::contact_logged(const Text& call, const Text& entry) {
     if (const DrawnStation* s = station(call)) {
         const std::string c = text_to_utf8(upper_ascii(call));
-        log_.push_back({c, c, *s, text_to_utf8(entry)});
+        // Cabrillo logs are kept in UTC.
+        const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char when[32];
+        std::strftime(when, sizeof when, "%Y-%m-%d %H%M", &utc);
+        log_.push_back({when, c, c, *s, text_to_utf8(entry)});
     }
+    if (on_logged) on_logged();
     return panel_text();
 }
 

@@ -24,6 +24,10 @@ class DefinedContest final : public DefinedExchange {
     Text exchange_caption() const override;
     Text log_fields(const Text& call) const override;
     Text contact_logged(const Text& call, const Text& entry) override;
+    int period_minutes() const override { return rules_->definition().period_minutes; }
+
+    // Told after each contact is logged (the Contests window shows the score).
+    std::function<void()> on_logged;
 
     const ContestRules& rules() const { return *rules_; }
     const std::vector<ScoredContact>& log() const { return log_; }

@@ -104,6 +104,7 @@ struct ContestDefinition {
     std::string file;
     std::string title;
     std::string description;
+    std::string cabrillo;  // the name sponsors know it by in a Cabrillo log ("CQ-WW-CW")
     int period_minutes = 60;
     CallSource calls;
     std::string call_history;  // path as written in the file

@@ -354,7 +354,7 @@ void read_score(const toml::table& t, ContestDefinition& d) {
 
 ContestDefinition read_table(const toml::table& root, const std::string& id, const std::string& file) {
     only_keys(root,
-              {"title", "description", "period_minutes", "calls", "call_history", "fields",
+              {"title", "description", "cabrillo", "period_minutes", "calls", "call_history", "fields",
                "exchange", "forms", "judge", "operator", "score"},
               "");
     ContestDefinition d;
@@ -368,6 +368,10 @@ ContestDefinition read_table(const toml::table& root, const std::string& id, con
     if (const toml::node* n = root.get("description")) {
         d.description = string_of(*n, "description");
         if (d.description.find('\n') != std::string::npos) refuse(*n, "description must be one line");
+    }
+    if (const toml::node* n = root.get("cabrillo")) {
+        d.cabrillo = string_of(*n, "cabrillo");
+        check_word(*n, d.cabrillo, "cabrillo");
     }
     if (const toml::node* n = root.get("period_minutes"))
         d.period_minutes = static_cast<int>(int_of(*n, "period_minutes", 1, 10080));

@@ -53,6 +53,7 @@ Program assemble_program(const ProgramParts& parts) {
                 band->set_stepped_aside(running);
             };
     }
+    if (parts.contests) program.contests = attach_contests(window);
     if (program.history) {
         // "Progress..." ends the Tools menu, whichever parts came after the history.
         QMenu* tools = window.form()->Tools1;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "band/band_parts.h"
+#include "contests/contests_item.h"
 #include "drills/drills_item.h"
 #include "history/window_recording.h"
 #include "pileup/pileup_parts.h"
@@ -36,6 +37,8 @@ struct ProgramParts {
     bool pileup = true;
     // The pile-up's time: null for the window's own clock; a test's, to move by hand.
     const Clock* pileup_clock = nullptr;
+    // "Contests..." in the Tools menu: contest definitions for Run, S&P and Demo.
+    bool contests = true;
 };
 
 struct Program {
@@ -57,6 +60,8 @@ struct Program {
     // Last, so that it goes first: it gives the keyer back and records into the
     // history's store, both still whole.
     std::unique_ptr<DrillsItem> drills;
+    // Gives the window's engine its own exchange back before the window goes.
+    std::unique_ptr<ContestsItem> contests;
 };
 
 // Creating the main window runs FormCreate; the caller shows it.

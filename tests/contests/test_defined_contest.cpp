@@ -12,7 +12,7 @@ namespace {
 
 std::shared_ptr<const ContestRules> zone_contest() {
     DefinitionRead r = read_definition(
-        "title = \"Zones\"\nexchange = [\"rst\", \"zone\"]\n[calls]\nsource = \"scp\"\n"
+        "title = \"Zones\"\nperiod_minutes = 120\nexchange = [\"rst\", \"zone\"]\n[calls]\nsource = \"scp\"\n"
         "[fields.rst]\nkind = \"report\"\nsource = \"fixed\"\nvalue = \"599\"\ncut = \"N\"\n"
         "[fields.zone]\nkind = \"cq_zone\"\nsource = \"country\"\nwidth = 2\n"
         "[judge]\nquestion = \"ZN IS\"\n"
@@ -67,6 +67,25 @@ TEST(DefinedContestEngine, RunWorksAContactByTheDefinition) {
     EXPECT_EQ(rig.contest.log().size(), 1u);
 }
 
+TEST(DefinedContestEngine, TheContestPeriodIsTheDefinitions) {
+    DefinedRig rig;
+    rig.up_to_the_exchange();
+    rig.clock.advance_minutes(61);  // past the hour, within the definition's two hours
+    rig.view.entry = u"5";
+    rig.engine.tick();
+    ASSERT_EQ(rig.view.log.size(), 1u);
+    EXPECT_FALSE(rig.view.closed);
+    EXPECT_TRUE(rig.view.progress.ends_with(u"Time remaining: 59 mins.")) << text_to_utf8(rig.view.progress);
+
+    DefinedRig later;
+    later.up_to_the_exchange();
+    later.clock.advance_minutes(120);
+    later.view.entry = u"05";
+    later.engine.tick();
+    EXPECT_EQ(later.view.log.size(), 1u);
+    EXPECT_TRUE(later.view.closed);  // the first contact after the two hours ends it
+}
+
 TEST(DefinedContestEngine, DemoTypesTheDefinitionsCopy) {
     DefinedRig rig;
     rig.view.mode_index = kModeDemo;  // latched by tuning
@@ -99,6 +118,9 @@ TEST(DefinedContest, TheLabelAsksForTheFieldsTheCopyMustHold) {
     const std::pair<const char*, const char*> cases[] = {
         {"exchange = [\"nr\", \"prec\", \"call\", \"ck\", \"sec\"]\n", "Nr Prec Ck Sect"},
         {"exchange = [\"rst\", \"nr\"]\n[judge]\nrequired = [\"rst\", \"nr\"]\n", "RST Nr"},
+        // Where forms send other fields, the label names them all.
+        {"exchange = [\"nr\", \"sec\"]\n[[forms]]\nfrom = \"dx\"\nexchange = [\"nr\", \"prec\", \"ck\"]\n",
+         "Nr Sect/Prec Ck"},
     };
     for (const auto& [exchange, words] : cases) {
         const DefinitionRead r = read_definition(
