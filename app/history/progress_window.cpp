@@ -166,6 +166,8 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
 
     auto* charts = new QWidget(this);
     rate_view_ = chart_view(QStringLiteral("Rate per session"), charts);
+    rate_view_->setToolTip(
+        QStringLiteral("Rate: contacts per hour, from the first Tune to the last contact"));
     ten_minute_view_ = chart_view(QStringLiteral("Contacts per 10 minutes"), charts);
     seconds_view_ = chart_view(QStringLiteral("Seconds per contact"), charts);
     miss_view_ = chart_view(QStringLiteral("Miscopied characters in calls"), charts);
@@ -349,8 +351,8 @@ QString band_comparison(const QList<SessionPoint>& sessions) {
 void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
                                 const PracticeTotals& practice) {
     QChart* chart = cleared(rate_view_);
-    QLineSeries* rate =
-        line_series(QStringLiteral("Rate (contacts/hr, first Tune to last contact)"), kBrass);
+    // The legend has room for a short name; how the rate is counted is in the tooltip.
+    QLineSeries* rate = line_series(QStringLiteral("Rate (contacts/hr)"), kBrass);
     QLineSeries* speed = line_series(QStringLiteral("Speed (wpm)"), kGreen);
     int most_rate = 0, most_speed = 0;
     qint64 first = 0, last = 0;
