@@ -137,8 +137,8 @@ int main(int argc, char** argv) {
         settle(from_screen ? 500 : 100);
         if (!save(picture_of(robot, from_screen), files[1])) status = 1;
     }
-    // Deleting the window releases the sound device; closing it would save the
-    // settings and show the closing box, which a picture needs neither of.
-    program.window.reset();
+    // The program is deleted, not closed: closing would save the settings and show the
+    // closing box, which a picture needs neither of. Its parts go before the window they
+    // hang on, as the program's own order has them.
     return status;
 }
