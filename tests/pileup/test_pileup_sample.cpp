@@ -61,7 +61,7 @@ TEST(PileupSample, CallersAnswerTheCqAtPitchesOfTheirOwn) {
 // different with it unless none of its callers happens to be one of those. The CQ,
 // the operator's own, is the same either way.
 TEST(PileupSample, TheCallersFadeAndFlutterAsTheBandSays) {
-    const double cq_end = morse_seconds(u"CQ TEST QX0DAH QX0DAH", 30);
+    const double cq_end = morse_seconds(u"CQ TEST QX0DAH", 30);
     const auto callers_from = static_cast<std::ptrdiff_t>(cq_end * 8000);
     const auto differs = [&](const std::vector<std::int16_t>& a,
                              const std::vector<std::int16_t>& b) {
