@@ -477,7 +477,6 @@ TEST_F(DrillsTest, CheckedCopyShowsEachErrorBesideWhatWasSentAndATally) {
 }
 
 TEST_F(DrillsTest, TheWeakestListSaysWhyAndShowsEachAnswerTimeWhole) {
-    DrillsWindow* window = open_drills();
     // F missed once in ten, taken for E; "/" right in its one try; S right but slow.
     DrillSink& sink = recording->store();
     DateTime at = 46000.5;
@@ -488,7 +487,9 @@ TEST_F(DrillsTest, TheWeakestListSaysWhyAndShowsEachAnswerTimeWhole) {
     for (int i = 0; i < 10; ++i) answer(u'F', i == 4 ? u'E' : u'F', 0.6);
     answer(u'/', u'/', 0.5);
     for (int i = 0; i < 4; ++i) answer(u'S', u'S', 12.5);
-    window->close();
+    // Read from the history as the program's next start reads it.
+    drills.reset();
+    drills = attach_drills(*w, recording->store());
     open_drills();
     auto* weakest = in_drills<QTreeWidget>("WeakestCharacters");
     pump(50);
