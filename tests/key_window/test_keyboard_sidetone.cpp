@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,6 +32,24 @@ bool wait_for(const std::function<bool()>& done, int seconds = 60) {
     while (!done()) {
         if (t.elapsed() > seconds * 1000) return false;
         QThread::msleep(50);
+    }
+    return true;
+}
+
+// The program and its data files, without what other tests write into the same folder
+// while they run (the settings files, the history and its journal): a copy taken
+// halfway through one of those writes would start the program on a damaged file.
+bool copy_program_folder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(QStringLiteral(".cfg")) || name.startsWith(QStringLiteral("history.sqlite")))
+            continue;
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) return false;
+        if (!QFile::copy(path, target)) return false;
+        QFile::setPermissions(target, QFile::permissions(path));
     }
     return true;
 }
@@ -111,7 +131,7 @@ TEST(KeyboardSidetone, CtrlKeysSqueezedInTheWindowKeyTheIambicSidetoneExactly) {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString run = work.filePath(QStringLiteral("run"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(DW_RUN_DIR), run}), 0);
+    ASSERT_TRUE(copy_program_folder(QStringLiteral(DW_RUN_DIR), run));
     QDir().mkpath(work.filePath(QStringLiteral("home")));
     const QString display = free_display();
     ASSERT_FALSE(display.isEmpty());
