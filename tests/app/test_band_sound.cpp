@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "app/captured_window.h"
@@ -88,12 +87,7 @@ TEST(BandSound, RunContactIsHeardAsTheTunedStationInTheNoise) {
         if (!any) ++silent_frames;
         tone.push_back(tone_power(s.data() + i, frame, pitch));
     }
-    // The noise runs from end to end: without the band most frames between the
-    // keying would be silent. A machine busy elsewhere may keep the band's thread
-    // from mixing a block in time, a dropout of a few frames (a dozen in ten seconds
-    // at a load of 15 on two cores), which the band_gaps benchmark counts.
-    EXPECT_LE(silent_frames * 10, static_cast<int>(tone.size())) << silent_frames << " silent";
-    if (silent_frames != 0) std::printf("%d frames of %zu were silent.\n", silent_frames, tone.size());
+    EXPECT_EQ(silent_frames, 0);
     std::vector<double> sorted = tone;
     std::sort(sorted.begin(), sorted.end());
     const double floor = sorted[sorted.size() / 5];
