@@ -1,4 +1,5 @@
 #include "band/band_settings.h"
+#include "readers/setting_lines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,12 +10,6 @@
 #include "readers/number_text.h"
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
 
 // Numbers are read as the command line reads them; a value outside a setting's range
 // is held inside it afterwards (within_ranges), as the window's controls would hold it.
@@ -27,10 +22,10 @@ bool number(std::string_view v, T& out) {
 // One "name=value" line's name, or empty for a comment, a blank line or a line
 // without "=".
 std::string_view setting_name(std::string_view line) {
-    line = trimmed(line);
+    line = without_blanks_around(line);
     const std::size_t eq = line.find('=');
     if (line.empty() || line.front() == '#' || eq == std::string_view::npos) return {};
-    return trimmed(line.substr(0, eq));
+    return without_blanks_around(line.substr(0, eq));
 }
 
 bool flag(std::string_view v, bool& out) {
@@ -102,22 +97,9 @@ std::string format_band_settings(const BandSettings& s, std::string_view before)
 BandSettings parse_band_settings(std::string_view text, std::vector<std::string>* problems) {
     BandSettings s;
     BandConditions& c = s.conditions;
-    int line_no = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view raw = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++line_no;
-        const std::string_view line = trimmed(raw);
-        if (line.empty() || line.front() == '#') continue;
-        const std::size_t eq = line.find('=');
-        const std::string_view name = trimmed(line.substr(0, eq));
-        const std::string_view v =
-            eq == std::string_view::npos ? std::string_view{} : trimmed(line.substr(eq + 1));
-        bool ok = eq != std::string_view::npos;
-        if (!ok) {
-            // not a setting at all
-        } else if (name == "band") {
+    read_setting_lines(text, problems, [&](std::string_view name, std::string_view v) {
+        bool ok = true;
+        if (name == "band") {
             ok = flag(v, s.on);
         } else if (name == "snr") {
             ok = number(v, c.snr_db);
@@ -152,10 +134,8 @@ BandSettings parse_band_settings(std::string_view text, std::vector<std::string>
         } else {
             ok = false;
         }
-        if (!ok && problems)
-            problems->push_back("line " + std::to_string(line_no) + ": \"" +
-                                std::string(line.substr(0, 60)) + "\" is not understood");
-    }
+        return ok;
+    });
     const std::uint64_t seed = c.seed;
     c = within_ranges(c);
     c.seed = seed;

@@ -1,15 +1,10 @@
 #include "drills/drill_settings.h"
+#include "readers/setting_lines.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace {
-
-std::string_view without_blanks_around(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
 
 // A whole number within [lo, hi] (one outside counts as the nearer end); false for
 // anything that is not a whole number.
@@ -56,22 +51,10 @@ std::string format_drill_settings(const DrillSettings& s) {
 
 DrillSettings parse_drill_settings(std::string_view text, std::vector<std::string>* problems) {
     DrillSettings s;
-    int line_no = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = without_blanks_around(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++line_no;
-        if (line.empty() || line.front() == '#') continue;
-        const std::size_t eq = line.find('=');
-        const std::string_view name = without_blanks_around(line.substr(0, eq));
-        const std::string_view v =
-            eq == std::string_view::npos ? std::string_view{}
-                                         : without_blanks_around(line.substr(eq + 1));
+    read_setting_lines(text, problems, [&](std::string_view name, std::string_view v) {
         bool ok = false;
-        if (eq == std::string_view::npos) ok = false;
         // 0 for a speed: the main window's, as at the first start.
-        else if (name == "speed")
+        if (name == "speed")
             ok = v == "0" ? (s.char_wpm = 0, true)
                           : whole_in(v, DrillSettings::min_wpm, DrillSettings::max_wpm, s.char_wpm);
         else if (name == "heard_at")
@@ -86,9 +69,7 @@ DrillSettings parse_drill_settings(std::string_view text, std::vector<std::strin
             ok = draw(v, s.instant_all);
         else if (name == "characters")
             ok = whole_in(v, DrillSettings::min_count, DrillSettings::max_count, s.instant_count);
-        if (!ok && problems)
-            problems->push_back("line " + std::to_string(line_no) + ": \"" +
-                                std::string(line.substr(0, 60)) + "\" is not understood");
-    }
+        return ok;
+    });
     return s;
 }

@@ -1,4 +1,5 @@
 #include "key/key_settings.h"
+#include "readers/setting_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -9,12 +10,6 @@ namespace {
 
 constexpr std::array<const char*, 4> mode_names = {"straight", "iambic-a", "iambic-b", "ultimatic"};
 constexpr std::array<const char*, 4> line_names = {"dsr", "dcd", "cts", "ri"};
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
 
 template <typename T>
 bool whole(std::string_view v, T& out, int base = 10) {
@@ -90,21 +85,9 @@ std::string format_key_settings(const KeySettings& s) {
 
 KeySettings parse_key_settings(std::string_view text, std::vector<std::string>* problems) {
     KeySettings s;
-    int line_no = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++line_no;
-        if (line.empty() || line.front() == '#') continue;
-        const std::size_t eq = line.find('=');
-        const std::string_view name = trimmed(line.substr(0, eq));
-        const std::string_view v =
-            eq == std::string_view::npos ? std::string_view{} : trimmed(line.substr(eq + 1));
-        bool ok = eq != std::string_view::npos;
-        if (!ok) {
-            // not a setting at all
-        } else if (name == "source") {
+    read_setting_lines(text, problems, [&](std::string_view name, std::string_view v) {
+        bool ok = true;
+        if (name == "source") {
             ok = v == "keyboard" || v == "serial";
             if (ok) s.source = v == "serial" ? KeySource::kSerial : KeySource::kKeyboard;
         } else if (name == "dit-key") {
@@ -129,10 +112,8 @@ KeySettings parse_key_settings(std::string_view text, std::vector<std::string>* 
         } else {
             ok = false;
         }
-        if (!ok && problems)
-            problems->push_back("line " + std::to_string(line_no) + ": \"" +
-                                std::string(line.substr(0, 60)) + "\" is not understood");
-    }
+        return ok;
+    });
     s.pitch = std::clamp(s.pitch, 300, 1200);
     s.volume = std::clamp(s.volume, 0, 10);
     return s;
