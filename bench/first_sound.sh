@@ -91,7 +91,7 @@ for _ in $(seq 100); do pactl info > /dev/null 2>&1 && break; sleep 0.1; done
 pactl info > /dev/null 2>&1 || { echo "first_sound: pulseaudio did not start" >&2; cat "$work/pulseaudio.log" >&2; exit 1; }
 export PULSE_SINK=first_sound
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset > /dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
 for _ in $(seq 200); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <csignal>
 
+#include "app/virtual_display.h"
 #include "app/window_fixture.h"
 #include "drills/drill_settings.h"
 #include "ui_newmorse.h"
@@ -48,42 +49,6 @@ bool wait_for(F done, int ms) {
     }
     return true;
 }
-
-// An X server of the test's own, on the first free display from :90 on.
-class VirtualDisplay {
-  public:
-    VirtualDisplay() {
-        for (int n = 90; n < 140; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
-            server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n),
-                                                   QStringLiteral("-screen"), QStringLiteral("0"),
-                                                   QStringLiteral("1280x1024x24"),
-                                                   QStringLiteral("-nolisten"),
-                                                   QStringLiteral("tcp")});
-            if (!server_.waitForStarted(10000)) return;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            if (wait_for([&] { return QFile::exists(socket) ||
-                                      server_.state() != QProcess::Running; },
-                         30000) &&
-                server_.state() == QProcess::Running) {
-                name_ = QStringLiteral(":%1").arg(n);
-                return;
-            }
-            server_.waitForFinished(5000);  // that display was taken meanwhile
-        }
-    }
-    ~VirtualDisplay() {
-        if (server_.state() == QProcess::Running) {
-            server_.terminate();
-            if (!server_.waitForFinished(10000)) server_.kill();
-        }
-    }
-    const QString& name() const { return name_; }
-
-  private:
-    QProcess server_;
-    QString name_;
-};
 
 // The real program in `folder`, on `display`.
 void start_program(QProcess& process, const QString& folder, const QString& display) {
@@ -130,7 +95,7 @@ TEST_F(SettingsAfterKill, TheCallAndTheDrillSettingsSurviveKillNine) {
     const QPoint call_box = w->form()->edUrCall->mapTo(w.get(), w->form()->edUrCall->rect().center());
     app->setStyleSheet(sheet_before);
 
-    VirtualDisplay display;
+    window_test::VirtualDisplay display;
     ASSERT_FALSE(display.name().isEmpty()) << "no X server could be started";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

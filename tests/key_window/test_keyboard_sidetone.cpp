@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/virtual_display.h"
 #include "key/sidetone_voice.h"
 #include "keyer/keyer.h"
 
@@ -52,15 +53,6 @@ bool copy_program_folder(const QString& from, const QString& to) {
         QFile::setPermissions(target, QFile::permissions(path));
     }
     return true;
-}
-
-QString free_display() {
-    for (int n = 150; n < 200; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return QStringLiteral(":%1").arg(n);
-    }
-    return {};
 }
 
 // Runs xdotool on the display; its output, or nothing when it failed.
@@ -133,15 +125,9 @@ TEST(KeyboardSidetone, CtrlKeysSqueezedInTheWindowKeyTheIambicSidetoneExactly) {
     const QString run = work.filePath(QStringLiteral("run"));
     ASSERT_TRUE(copy_program_folder(QStringLiteral(DW_RUN_DIR), run));
     QDir().mkpath(work.filePath(QStringLiteral("home")));
-    const QString display = free_display();
-    ASSERT_FALSE(display.isEmpty());
-
-    QProcess xvfb;
-    Stopper stop_xvfb{&xvfb};
-    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-    ASSERT_TRUE(wait_for([&] { return xdotool(display, {QStringLiteral("getdisplaygeometry")}).has_value(); }));
+    window_test::VirtualDisplay server(150);
+    const QString display = server.name();
+    ASSERT_FALSE(display.isEmpty()) << "no X server could be started";
 
     const QString sound = work.filePath(QStringLiteral("keyer.raw"));
     const QString sidetone = sound + QStringLiteral(".sidetone");
