@@ -57,7 +57,7 @@ constexpr int kExportSliceMs = 30;
 // Sessions up to which the rate chart marks each with a dot.
 constexpr qsizetype kMostDots = 500;
 // Points the rate chart's lines are drawn with at most.
-constexpr qsizetype kMostPoints = 600;
+constexpr qsizetype kMostPoints = 300;
 
 const char* const kContestNames[] = {"RST and Serial No.",        "TXCounty/Serial No.",
                                      "CACounty/Serial No.",       "TXCounty-State/Serial No.",
