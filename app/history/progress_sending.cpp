@@ -25,8 +25,8 @@ struct Line {
 };
 
 // One line per figure over the sessions' times, on one axis from 0.
-void time_lines(QChartView* view, const QString& y_title, const QList<SendingPoint>& sessions,
-                const QList<Line>& lines) {
+void time_lines(QChartView* view, const QString& y_title, const char* y_format,
+                const QList<SendingPoint>& sessions, const QList<Line>& lines) {
     QChart* chart = cleared(view);
     const qint64 first = sessions.isEmpty() ? 0 : sessions.first().when.toMSecsSinceEpoch();
     const qint64 last = sessions.isEmpty() ? 0 : sessions.last().when.toMSecsSinceEpoch();
@@ -34,6 +34,7 @@ void time_lines(QChartView* view, const QString& y_title, const QList<SendingPoi
     chart->addAxis(x, Qt::AlignBottom);
     auto* y = new QValueAxis;
     y->setTitleText(y_title);
+    y->setLabelFormat(QLatin1String(y_format));
     dress(y);
     chart->addAxis(y, Qt::AlignLeft);
     double most = 0;
@@ -95,12 +96,12 @@ SendingProgress::SendingProgress(QWidget* parent) : QWidget(parent) {
 void SendingProgress::show_figures(const QList<SendingPoint>& sessions,
                                    const QList<SentCharacter>& worst) {
     empty_->setVisible(sessions.isEmpty());
-    time_lines(scores_view_, QStringLiteral("% right"), sessions,
+    time_lines(scores_view_, QStringLiteral("% right, wpm"), "%d", sessions,
                {{QStringLiteral("Score (%)"), kBrass,
                  [](const SendingPoint& s) { return double(s.percent); }},
                 {QStringLiteral("Speed (wpm)"), kGreen,
                  [](const SendingPoint& s) { return double(s.wpm); }}});
-    time_lines(timing_view_, QStringLiteral("dits"), sessions,
+    time_lines(timing_view_, QStringLiteral("dits"), "%.1f", sessions,
                {{QStringLiteral("Dah / dit"), kBrass,
                  [](const SendingPoint& s) { return s.dah_dit_ratio; }},
                 {QStringLiteral("Dit spread"), kGreen,
