@@ -251,7 +251,8 @@ int main(int argc, char** argv) {
     ProgressWindow window(store);
     window.resize(1180, 720);
     window.show();
-    QApplication::processEvents();
+    // The sessions are read a slice at a time between the window's events.
+    while (!window.sessions_ready()) QApplication::processEvents();
     const QPixmap picture = window.grab();  // everything laid out and painted once
     std::printf("Progress window made, filled and painted: %.1f ms\n", ms_since(shown));
     std::vector<double> refreshes;
@@ -259,6 +260,7 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         window.refresh();
+        while (!window.sessions_ready()) QApplication::processEvents();
         refreshes.push_back(ms_since(t));
     }
     std::sort(refreshes.begin(), refreshes.end());

@@ -14,6 +14,9 @@
 
 namespace {
 
+// How the sending sessions' times are written (record_sending): local time.
+const QString kSendingTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
 QList<DrillPoint> points(const QSqlDatabase& db, int kind, const char* column) {
     QList<DrillPoint> out;
     QSqlQuery q(db);
@@ -25,6 +28,36 @@ QList<DrillPoint> points(const QSqlDatabase& db, int kind, const char* column) {
         out.append(
             {QDateTime::fromString(q.value(0).toString(), Qt::ISODateWithMs), q.value(1).toInt()});
     return out;
+}
+
+// Adds a session's tally ("A 3 1;B 2 0": character, times sent, times wrong) to the
+// totals. Read by position, so that any character, ';' too, may lead an entry; an
+// entry that does not read so ends the tally.
+void add_tally(const QString& tally, std::map<char16_t, SentCharacter>& totals) {
+    qsizetype at = 0;
+    const auto number = [&](int* out) {
+        const qsizetype from = at;
+        while (at < tally.size() && tally[at].isDigit()) ++at;
+        bool ok = false;
+        *out = tally.mid(from, at - from).toInt(&ok);
+        return ok;
+    };
+    while (at + 1 < tally.size()) {
+        const QChar ch = tally[at];
+        int sent = 0, wrong = 0;
+        at += 1;
+        if (tally[at] != u' ') return;
+        ++at;
+        if (!number(&sent) || at >= tally.size() || tally[at] != u' ') return;
+        ++at;
+        if (!number(&wrong) || sent < 0 || wrong < 0 || wrong > sent) return;
+        SentCharacter& c = totals[ch.unicode()];
+        c.character = ch;
+        c.sent += sent;
+        c.wrong += wrong;
+        if (at < tally.size() && tally[at] != u';') return;
+        ++at;
+    }
 }
 
 }  // namespace
@@ -237,5 +270,42 @@ QList<CharacterDay> character_days(const QSqlDatabase& db, int days) {
         if (a.character != b.character) return order(a.character) < order(b.character);
         return a.day < b.day;
     });
+    return out;
+}
+
+QList<SendingPoint> sending_over_time(const QSqlDatabase& db) {
+    QList<SendingPoint> out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // The table is made with the first session kept: without it, nothing to show.
+    if (!q.exec(QStringLiteral(
+            "SELECT ended, wpm, percent, dah_dit_ratio, dit_spread, dah_spread,"
+            " element_gap_spread, char_gap_spread, word_gap_spread FROM sending_sessions"
+            " ORDER BY ended, id")))
+        return out;
+    while (q.next())
+        out.append({QDateTime::fromString(q.value(0).toString(), kSendingTimeFormat),
+                    q.value(1).toInt(),
+                    q.value(2).toInt(), q.value(3).toDouble(), q.value(4).toDouble(),
+                    q.value(5).toDouble(), q.value(6).toDouble(), q.value(7).toDouble(),
+                    q.value(8).toDouble()});
+    return out;
+}
+
+QList<SentCharacter> worst_sent_characters(const QSqlDatabase& db, int limit) {
+    std::map<char16_t, SentCharacter> totals;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT tally FROM sending_sessions"))) return {};
+    while (q.next()) add_tally(q.value(0).toString(), totals);
+    QList<SentCharacter> out;
+    for (const auto& [ch, c] : totals)
+        if (c.wrong > 0) out.append(c);
+    // Shares compared as cross products: exact, and no division.
+    std::stable_sort(out.begin(), out.end(), [](const SentCharacter& a, const SentCharacter& b) {
+        const qint64 left = qint64{a.wrong} * b.sent, right = qint64{b.wrong} * a.sent;
+        return left != right ? left > right : a.wrong > b.wrong;
+    });
+    if (out.size() > limit) out.resize(std::max(0, limit));
     return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the drills read back from the history: every copy it holds for the weakness
 // weights, the Koch lesson reached, the best call-sign scores, and the series the
-// Progress window draws.
+// Progress window draws, the sending drills' among them.
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -81,3 +81,30 @@ struct CharacterDay {
 // Each character's accuracy and answer time on the last `days` days that had drill
 // answers, in the Koch order (characters outside it after), then by day.
 QList<CharacterDay> character_days(const QSqlDatabase& db, int days);
+
+// A sending drill's session as Progress draws it: its score and the hand's timing
+// (spreads in dits of the speed asked for).
+struct SendingPoint {
+    QDateTime when;  // its end
+    int wpm = 0;
+    int percent = 0;
+    double dah_dit_ratio = 0;  // 0 when no dit or no dah was sent
+    double dit_spread = 0;
+    double dah_spread = 0;
+    double element_gap_spread = 0;
+    double char_gap_spread = 0;
+    double word_gap_spread = 0;
+};
+// Every sending session, oldest first; none while no session was kept.
+QList<SendingPoint> sending_over_time(const QSqlDatabase& db);
+
+// A character of the sending drills' texts: how often it was to be sent and how often
+// it came out wrong (read as another or not at all), over every session kept.
+struct SentCharacter {
+    QChar character;
+    int sent = 0;
+    int wrong = 0;
+};
+// The characters sent wrong at least once, worst first: the largest share wrong, then
+// the most often wrong; at most `limit` of them.
+QList<SentCharacter> worst_sent_characters(const QSqlDatabase& db, int limit);

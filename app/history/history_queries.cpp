@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "contest/simulator_state.h"
@@ -84,21 +85,57 @@ QList<CharacterMisses> misses_from(const TakenFor& taken_for) {
 }  // namespace
 
 QList<SessionPoint> history_sessions(const QSqlDatabase& db, const HistoryFilter& filter) {
-    QList<SessionPoint> points;
+    SessionReader reader(filter, std::numeric_limits<qint64>::max() / 2);
+    while (!reader.read(db, std::numeric_limits<int>::max())) {
+    }
+    return reader.sessions();
+}
+
+SessionReader::SessionReader(const HistoryFilter& filter, qint64 slice_rows)
+    : filter_(filter), slice_rows_(std::max<qint64>(1, slice_rows)) {}
+
+bool SessionReader::read(const QSqlDatabase& db, int budget_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    if (end_ < 0) {
+        QSqlQuery q(db);
+        end_ = run(q, QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM sessions"), {}) && q.next()
+                   ? q.value(0).toLongLong()
+                   : 0;
+    }
+    if (done_ >= end_) return true;
+    do {
+        const qint64 to = end_ - done_ > slice_rows_ ? done_ + slice_rows_ : end_;
+        read_slice(db, to);
+        done_ = to;
+    } while (done_ < end_ && clock.elapsed() < budget_ms);
+    if (done_ < end_) return false;
+    // Ordered as the file has the starts (ISO texts sort as they read), then by id.
+    std::stable_sort(read_.begin(), read_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.id < b.second.id;
+    });
+    sessions_.reserve(read_.size());
+    for (auto& [start, point] : read_) sessions_.append(std::move(point));
+    read_.clear();
+    return true;
+}
+
+void SessionReader::read_slice(const QSqlDatabase& db, qint64 to) {
     QVariantList values;
     QSqlQuery q(db);
-    if (!run(q,
-             QStringLiteral("SELECT s.id, s.started, s.ended, s.mode, s.contest_type, s.contacts,"
-                            " s.final_rate, s.speed, s.band <> '' FROM sessions s") +
-                 where_sessions(filter, &values) + QStringLiteral(" ORDER BY s.started, s.id"),
-             values))
-        return points;
+    const QString sql =
+        QStringLiteral("SELECT s.id, s.started, s.ended, s.mode, s.contest_type, s.contacts,"
+                       " s.final_rate, s.speed, s.band <> '' FROM sessions s") +
+        where_sessions(filter_, &values) + QStringLiteral(" AND s.id > ? AND s.id <= ?");
+    values << done_ << to;
+    if (!run(q, sql, values)) return;
     while (q.next()) {
-        points.append({q.value(0).toLongLong(), time_of(q.value(1)), time_of(q.value(2)),
+        const QString started = q.value(1).toString();
+        read_.append({started,
+                      {q.value(0).toLongLong(), time_of(started), time_of(q.value(2)),
                        q.value(3).toString(), q.value(4).toInt(), q.value(5).toInt(),
-                       q.value(6).toInt(), q.value(7).toInt(), q.value(8).toBool()});
+                       q.value(6).toInt(), q.value(7).toInt(), q.value(8).toBool()}});
     }
-    return points;
 }
 
 QList<int> contacts_per_ten_minutes(const QSqlDatabase& db, qint64 session_id) {

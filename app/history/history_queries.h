@@ -32,6 +32,31 @@ struct SessionPoint {
 
 // Contest sessions in the order they started.
 QList<SessionPoint> history_sessions(const QSqlDatabase& db, const HistoryFilter& filter);
+
+// The same a slice of rows (by id) at a time, so that thousands of sessions never
+// hold the window for long: read() reads for about the time it is given (a slice at
+// least) and says whether every session there was at its first call is in.
+class SessionReader {
+  public:
+    // Each row's times are parsed as local times, which is most of its cost.
+    static constexpr qint64 kSliceRows = 250;
+
+    explicit SessionReader(const HistoryFilter& filter, qint64 slice_rows = kSliceRows);
+    bool read(const QSqlDatabase& db, int budget_ms);
+    const HistoryFilter& filter() const { return filter_; }
+    // In the order they started; whole once read() said so.
+    const QList<SessionPoint>& sessions() const { return sessions_; }
+
+  private:
+    void read_slice(const QSqlDatabase& db, qint64 to);
+
+    HistoryFilter filter_;
+    qint64 slice_rows_;
+    qint64 done_ = 0;  // the rows up to this id are read
+    qint64 end_ = -1;  // the newest row at the first call; -1 before it
+    QList<std::pair<QString, SessionPoint>> read_;  // with the start as the file has it
+    QList<SessionPoint> sessions_;
+};
 // Contacts logged in each ten minutes of a session, from its start to its end.
 QList<int> contacts_per_ten_minutes(const QSqlDatabase& db, qint64 session_id);
 

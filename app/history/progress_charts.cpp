@@ -93,3 +93,24 @@ QDateTimeAxis* time_axis(qint64 first, qint64 last) {
     dress(x);
     return x;
 }
+
+QList<QPointF> thinned(const QList<QPointF>& points, qsizetype most) {
+    most = std::max<qsizetype>(most, 2);
+    if (points.size() <= most) return points;
+    // Runs of `run` points, each giving two: at most `most` in all.
+    const qsizetype runs = most / 2;
+    const qsizetype run = (points.size() + runs - 1) / runs;
+    QList<QPointF> out;
+    out.reserve(most);
+    for (qsizetype from = 0; from < points.size(); from += run) {
+        const qsizetype to = std::min(points.size(), from + run);
+        qsizetype low = from, high = from;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            if (points[i].y() < points[low].y()) low = i;
+            if (points[i].y() > points[high].y()) high = i;
+        }
+        out.append(points[std::min(low, high)]);
+        if (low != high) out.append(points[std::max(low, high)]);
+    }
+    return out;
+}

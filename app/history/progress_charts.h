@@ -2,6 +2,8 @@
 // The Progress window's look, shared by its pages: the colours taken from the Auric
 // panels and the pieces every chart is made of.
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QString>
 
 class QAbstractAxis;
@@ -35,3 +37,9 @@ QLineSeries* line_series(const QString& name, const QColor& colour);
 // A time axis over first..last (milliseconds since the epoch), padded so that a
 // single point still gets a readable span, its labels as fine as the span needs.
 QDateTimeAxis* time_axis(qint64 first, qint64 last);
+
+// A long line (points in order of x) cut down to at most `most` points (`most` at
+// least 2) for drawing: each run of neighbouring points is drawn by its lowest and its
+// highest, in their order, so that every peak and dip stays where it was. A line of
+// thousands of sessions then draws as quickly as one of hundreds and looks the same.
+QList<QPointF> thinned(const QList<QPointF>& points, qsizetype most);

@@ -38,7 +38,9 @@
 #include "history/history_queries.h"
 #include "history/history_store.h"
 #include "history/progress_charts.h"
+#include "history/drill_queries.h"
 #include "history/progress_drills.h"
+#include "history/progress_sending.h"
 #include "widgets/message_boxes.h"
 
 const char* const kProgressGettingStarted =
@@ -46,14 +48,16 @@ const char* const kProgressGettingStarted =
     "session, contact and practice text is kept here, and your rates and the characters you "
     "miscopy appear as you go.";
 
+const char* const kProgressLoading = "Loading the history...";
+
 namespace {
 
 // Long enough to write thousands of rows, short enough that the window does not stall.
 constexpr int kExportSliceMs = 30;
-// The same for reading the history into the charts.
-constexpr int kGatherSliceMs = 30;
 // Sessions up to which the rate chart marks each with a dot.
 constexpr qsizetype kMostDots = 500;
+// Points the rate chart's lines are drawn with at most.
+constexpr qsizetype kMostPoints = 300;
 
 const char* const kContestNames[] = {"RST and Serial No.",        "TXCounty/Serial No.",
                                      "CACounty/Serial No.",       "TXCounty-State/Serial No.",
@@ -119,8 +123,9 @@ QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
-    : QDialog(parent), store_(store) {
+ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent,
+                               const ProgressSlices& slices)
+    : QDialog(parent), store_(store), slices_(slices) {
     setObjectName(QStringLiteral("ProgressWindow"));
     setWindowTitle(QStringLiteral("Progress"));
     setAccessibleName(QStringLiteral("Progress"));
@@ -140,7 +145,7 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
         contest_filter_->addItem(QLatin1String(kContestNames[i]), i);
 
     session_choice_ = header_box(QStringLiteral("SessionChoice"), QStringLiteral("Session"), this);
-    session_choice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    session_choice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     export_button_ = header_button(QStringLiteral("&Export CSV..."), QStringLiteral("ExportButton"),
                                    QStringLiteral("Export CSV"), this);
@@ -154,7 +159,11 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
         bar->addWidget(caption(text, box, this));
         bar->addWidget(box);
     }
+    loading_ = new QLabel(QStringLiteral("Loading..."), this);
+    loading_->setObjectName(QStringLiteral("Loading"));
+    loading_->hide();
     bar->addStretch(1);
+    bar->addWidget(loading_);
     bar->addWidget(export_button_);
     bar->addWidget(close_button);
 
@@ -196,14 +205,16 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    // The contests' charts and the drills' page, one tab each.
+    // The contests' charts, the drills' page and the sending drills' page, one tab each.
     drills_ = new DrillProgress(this);
+    sending_ = new SendingProgress(this);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("ProgressTabs"));
     tabs_->setAccessibleName(QStringLiteral("Progress pages"));
     tabs_->tabBar()->setAccessibleName(QStringLiteral("Progress pages"));
     tabs_->addTab(charts, QStringLiteral("Con&tests"));
     tabs_->addTab(drills_, QStringLiteral("&Drills"));
+    tabs_->addTab(sending_, QStringLiteral("Se&nding"));
     // Why the history shown is not growing (read-only, or writes failing).
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("HistoryNotice"));
@@ -231,6 +242,9 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent)
     gathering_ = new QTimer(this);
     gathering_->setSingleShot(true);
     connect(gathering_, &QTimer::timeout, this, &ProgressWindow::gather_totals);
+    reading_ = new QTimer(this);
+    reading_->setSingleShot(true);
+    connect(reading_, &QTimer::timeout, this, &ProgressWindow::read_sessions);
     connect(close_button, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -245,45 +259,107 @@ void ProgressWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void ProgressWindow::hideEvent(QHideEvent* event) {
+    // Closed, the window reads nothing more: the main window has the time to itself.
+    // Totals read so far are kept, and the next showing reads again.
+    reading_->stop();
+    gathering_->stop();
+    sessions_.reset();
+    part_ = 0;
+    loading_->hide();
+    QDialog::hideEvent(event);
+}
+
 void ProgressWindow::refresh() {
     const QSqlDatabase db = store_.database();
     export_button_->setEnabled(db.isValid());
     notice_->setText(store_.notice());
     notice_->setVisible(db.isValid() && !store_.notice().isEmpty());
+    reading_->stop();
     if (!db.isValid()) {
+        sessions_.reset();
+        part_ = 0;
+        loading_->hide();
         empty_text_->setText(store_.notice());
         pages_->setCurrentWidget(empty_text_);
         return;
     }
-    const HistoryFilter filter = current_filter();
-    const QList<SessionPoint> sessions = history_sessions(db, filter);
-    fill_sessions(sessions);
-    const PracticeTotals practice = practice_totals(db);
-    if (session_choice_->count() == 0 && practice.texts == 0 && !history_has_drills(db)) {
-        empty_text_->setText(QLatin1String(kProgressGettingStarted));
-        pages_->setCurrentWidget(empty_text_);
+    // A reading still under way for other filters is dropped: this one replaces it.
+    part_ = 0;
+    sessions_ = std::make_unique<SessionReader>(current_filter(), slices_.sessions);
+    read_sessions();
+}
+
+void ProgressWindow::read_sessions() {
+    if (!sessions_) return;
+    if (part_ == 0 && !sessions_->read(store_.database(), slices_.ms)) {
+        // What was shown stays until the new figures are in; the first time, there is
+        // nothing yet but the word that they come.
+        loading_->show();
+        if (pages_->currentWidget() == empty_text_) {
+            empty_text_->setText(QLatin1String(kProgressLoading));
+            pages_->setCurrentWidget(empty_text_);
+        }
+        reading_->start();
         return;
     }
-    pages_->setCurrentIndex(1);
-    show_rates(sessions, practice);
-    show_session();
-    drills_->refresh(db);
-    gather_totals();
+    // Thousands of sessions are shown a part at a turn too: the box, the rate chart,
+    // then the rest, so that the window answers between them.
+    const bool large = sessions_->sessions().size() > kMostDots;
+    do {
+        show_part(part_++);
+    } while (part_ < kParts && !large);
+    if (part_ < kParts) {
+        reading_->start();
+        return;
+    }
+    sessions_.reset();
+    part_ = 0;
+    loading_->hide();
+}
+
+void ProgressWindow::show_part(int part) {
+    const QSqlDatabase db = store_.database();
+    const QList<SessionPoint>& sessions = sessions_->sessions();
+    switch (part) {
+        case 0:
+            fill_sessions(sessions);
+            practice_ = practice_totals(db);
+            sending_points_ = sending_over_time(db);
+            if (session_choice_->count() == 0 && practice_.texts == 0 &&
+                sending_points_.isEmpty() && !history_has_drills(db)) {
+                empty_text_->setText(QLatin1String(kProgressGettingStarted));
+                pages_->setCurrentWidget(empty_text_);
+                part_ = kParts;  // nothing more to show
+            }
+            break;
+        case 1:
+            show_rates(sessions, practice_);
+            break;
+        case 2:
+            pages_->setCurrentIndex(1);
+            show_session();
+            drills_->refresh(db);
+            sending_->show_figures(sending_points_, worst_sent_characters(db, kWorstSentShown));
+            break;
+        default:
+            gather_totals();
+    }
 }
 
 bool ProgressWindow::charts_ready() const {
-    return !gathering_->isActive();
+    return !gathering_->isActive() && !sessions_;
 }
 
 ContactTotals& ProgressWindow::totals_for(const HistoryFilter& filter) {
     std::unique_ptr<ContactTotals>& totals = totals_[{filter.mode, filter.contest_type}];
-    if (!totals) totals = std::make_unique<ContactTotals>(filter);
+    if (!totals) totals = std::make_unique<ContactTotals>(filter, slices_.contacts);
     return *totals;
 }
 
 void ProgressWindow::gather_totals() {
     ContactTotals& totals = totals_for(current_filter());
-    const bool all_in = totals.gather(store_.database(), kGatherSliceMs);
+    const bool all_in = totals.gather(store_.database(), slices_.ms);
     // Until the rows are all in, the charts keep what they showed and say how far
     // the reading is; the window stays free between slices.
     for (QChartView* view : {seconds_view_, miss_view_})
@@ -309,15 +385,21 @@ void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
     auto* model = new QStandardItemModel(0, 1, session_choice_);
     QList<QStandardItem*> items;
     items.reserve(sessions.size());
+    qsizetype longest = 0;
     for (auto it = sessions.crbegin(); it != sessions.crend(); ++it) {
-        auto* item = new QStandardItem(
-            QStringLiteral("%1  %2, %3 contacts")
-                .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
-                .arg(it->contacts));
+        const QString text = QStringLiteral("%1  %2, %3 contacts")
+                                 .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                                      it->mode)
+                                 .arg(it->contacts);
+        longest = std::max(longest, text.size());
+        auto* item = new QStandardItem(text);
         item->setData(it->id, Qt::UserRole);
         items << item;
     }
     model->insertColumn(0, items);
+    // Wide enough for the longest text, counted rather than measured: the labels are
+    // all of one pattern, and measuring thousands of them held the window for long.
+    session_choice_->setMinimumContentsLength(static_cast<int>(longest) + 2);
     session_choice_->setModel(model);  // the box deletes the model it made before
     const int again = session_choice_->findData(chosen);
     session_choice_->setCurrentIndex(again >= 0 ? again : 0);
@@ -368,9 +450,6 @@ void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
         most_rate = std::max(most_rate, s.rate);
         most_speed = std::max(most_speed, s.speed);
     }
-    // All at once: a point at a time, the chart would redraw at each.
-    rate->replace(rates);
-    speed->replace(speeds);
     // Thousands of dots make one smear, and take long to draw: the lines alone then.
     if (sessions.size() > kMostDots) {
         rate->setPointsVisible(false);
@@ -389,6 +468,12 @@ void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
     wpm->setGridLineVisible(false);
     chart->addAxis(wpm, Qt::AlignRight);
     speed->attachAxis(wpm);
+    // The points last and all at once, when the axes are in place: a point at a time,
+    // or before the axes, the chart would lay its lines out again at each. Thousands
+    // of sessions are more points than the chart is wide: they take long to draw and
+    // look no different from their peaks and dips alone.
+    rate->replace(thinned(rates, kMostPoints));
+    speed->replace(thinned(speeds, kMostPoints));
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
 

@@ -18,13 +18,18 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QToolTip>
+#include <QElapsedTimer>
 
 #include "app/disk_full.h"
 #include "app/window_fixture.h"
+#include "drills/sending_history.h"
+#include "history/drill_queries.h"
 #include "history/history_queries.h"
 #include "history/history_store.h"
+#include "history/progress_charts.h"
 #include "history/progress_window.h"
 #include "history/recorder.h"
 #include "history/window_recording.h"
@@ -454,6 +459,244 @@ TEST_F(ProgressTest, TwoRunSessionsPlayedThroughTheWindow) {
     EXPECT_EQ(misses, 2);
     if (const QByteArray shot = qgetenv("DW_PROGRESS_SHOT"); !shot.isEmpty())
         window->grab().save(QString::fromLocal8Bit(shot));
+}
+
+// Waits until the window has read what it shows, a slice at a time between its events.
+bool wait_for_charts(const ProgressWindow& window) {
+    QElapsedTimer t;
+    t.start();
+    while (!window.charts_ready()) {
+        if (t.elapsed() > 120000) return false;
+        pump(5);
+    }
+    return true;
+}
+
+// One row (one session, one contact) a slice and one slice a turn: the window reads
+// across many turns of its event loop, as it does a history of thousands of sessions.
+constexpr ProgressSlices kRowBySlice{1, 1, 0};
+
+QList<qreal> rate_points(ProgressWindow& window) {
+    auto* view = window.findChild<QChartView*>(QStringLiteral("Rate per session"));
+    auto* series = view ? qobject_cast<QLineSeries*>(view->chart()->series().value(0)) : nullptr;
+    QList<qreal> ys;
+    if (series)
+        for (const QPointF& p : series->points()) ys << p.y();
+    return ys;
+}
+
+TEST_F(ProgressTest, ReadASliceAtATimeTheWindowSaysLoadingAndFillsAsAtOnce) {
+    write_known_history(progress->store());
+    ProgressWindow sliced(progress->store(), nullptr, kRowBySlice);
+    sliced.show();
+    // Shown before anything is read: the window says so and is not filled yet.
+    EXPECT_FALSE(sliced.sessions_ready());
+    auto* loading = sliced.findChild<QLabel*>(QStringLiteral("Loading"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_EQ(sliced.findChild<QLabel*>(QStringLiteral("GettingStarted"))->text(),
+              QLatin1String(kProgressLoading));
+    EXPECT_EQ(sliced.findChild<QComboBox*>(QStringLiteral("SessionChoice"))->count(), 0);
+    ASSERT_TRUE(wait_for_charts(sliced));
+    EXPECT_FALSE(loading->isVisible());
+
+    // The same figures as the window that reads it all at once.
+    ProgressWindow whole(progress->store());
+    whole.show();
+    ASSERT_TRUE(wait_for_charts(whole));
+    EXPECT_EQ(rate_points(sliced), (QList<qreal>{10, 20}));
+    EXPECT_EQ(rate_points(sliced), rate_points(whole));
+    auto* a = sliced.findChild<QComboBox*>(QStringLiteral("SessionChoice"));
+    auto* b = whole.findChild<QComboBox*>(QStringLiteral("SessionChoice"));
+    ASSERT_EQ(a->count(), 2);
+    ASSERT_EQ(a->count(), b->count());
+    for (int i = 0; i < a->count(); ++i) EXPECT_EQ(a->itemText(i), b->itemText(i)) << i;
+    auto* calls = sliced.findChild<QListWidget*>(QStringLiteral("QueriedCalls"));
+    ASSERT_EQ(calls->count(), 2);
+    EXPECT_TRUE(calls->item(0)->text().startsWith("W5AD"));
+}
+
+// A filter chosen while an earlier one is still being read replaces it: what the
+// earlier one read never overwrites the later one's figures, whichever is quicker.
+TEST_F(ProgressTest, AFilterChosenWhileReadingReplacesTheEarlierReading) {
+    write_known_history(progress->store());
+    const struct {
+        int first_mode;
+        int then_mode;
+        int sessions;
+        QList<qreal> rates;
+    } cases[] = {
+        {0, 2, 1, {20}},      // all modes, then S&P while the first still reads
+        {2, 0, 2, {10, 20}},  // S&P, then all modes
+        {1, 2, 1, {20}},      // Run, then S&P
+    };
+    for (const auto& c : cases) {
+        ProgressWindow window(progress->store(), nullptr, kRowBySlice);
+        auto* mode = window.findChild<QComboBox*>(QStringLiteral("ModeFilter"));
+        mode->setCurrentIndex(c.first_mode);
+        window.show();
+        ASSERT_FALSE(window.sessions_ready()) << c.first_mode;
+        mode->setCurrentIndex(c.then_mode);
+        ASSERT_TRUE(wait_for_charts(window));
+        // Some turns more: nothing left over changes what is shown.
+        pump(50);
+        EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("SessionChoice"))->count(),
+                  c.sessions)
+            << c.first_mode << " then " << c.then_mode;
+        EXPECT_EQ(rate_points(window), c.rates) << c.first_mode << " then " << c.then_mode;
+    }
+}
+
+// Closed or deleted while it reads: the reading stops, and a new showing reads anew.
+TEST_F(ProgressTest, ClosingWhileReadingStopsItAndTheNextShowingReadsAgain) {
+    write_known_history(progress->store());
+    auto window = std::make_unique<ProgressWindow>(progress->store(), nullptr, kRowBySlice);
+    window->show();
+    ASSERT_FALSE(window->sessions_ready());
+    window->close();
+    EXPECT_TRUE(window->sessions_ready()) << "nothing is read while the window is closed";
+    EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("Loading"))->isVisible());
+    pump(50);
+    EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("SessionChoice"))->count(), 0);
+    window->show();
+    ASSERT_TRUE(wait_for_charts(*window));
+    EXPECT_EQ(rate_points(*window), (QList<qreal>{10, 20}));
+    // Deleted halfway through a reading: its timers go with it.
+    window->findChild<QComboBox*>(QStringLiteral("ModeFilter"))->setCurrentIndex(1);
+    ASSERT_FALSE(window->sessions_ready());
+    window.reset();
+    pump(50);
+}
+
+// Sending sessions with known timing and tallies, a day apart.
+SendingRecord sending_session(int day, int percent, double ratio, const char* tally) {
+    SendingRecord r;
+    r.started_ms = QDateTime(QDate(2026, 3, day), QTime(20, 0)).toMSecsSinceEpoch();
+    r.ended_ms = r.started_ms + 5 * 60 * 1000;
+    r.wpm = 20;
+    r.asked = u"PARIS";
+    r.decoded = u"PARIS";
+    r.percent = percent;
+    r.timing.dah_dit_ratio = ratio;
+    r.timing.figures[0].spread_dits = 0.2;
+    r.tally = tally;
+    return r;
+}
+
+TEST_F(ProgressTest, TheSendingPageShowsEachSessionAndTheCharactersSentWorst) {
+    HistoryStore& store = progress->store();
+    // K: 2 wrong of 4; A: 1 of 6; R: 3 of 3 (the worst share); E never wrong.
+    ASSERT_TRUE(record_sending(store, sending_session(1, 60, 2.6, "A 3 1;K 2 2;E 5 0")));
+    ASSERT_TRUE(record_sending(store, sending_session(2, 80, 3.1, "A 3 0;K 2 0;R 3 3")));
+    ProgressWindow* window = open_progress();
+    ASSERT_TRUE(wait_for_charts(*window));
+    auto* pages = in_progress<QStackedWidget>("");
+    EXPECT_EQ(pages->currentWidget(), in_progress<QTabWidget>("ProgressTabs"))
+        << "sending sessions alone are something to show";
+    auto* tabs = in_progress<QTabWidget>("ProgressTabs");
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i) names << tabs->tabText(i);
+    EXPECT_TRUE(names.contains(QStringLiteral("Se&nding"))) << names.join(',').toStdString();
+
+    const auto line = [&](const char* chart, int series) {
+        QChart* c = in_progress<QChartView>(chart)->chart();
+        auto* s = qobject_cast<QLineSeries*>(c->series().value(series));
+        QList<qreal> ys;
+        if (s)
+            for (const QPointF& p : s->points()) ys << p.y();
+        return ys;
+    };
+    EXPECT_EQ(line("Sending scores", 0), (QList<qreal>{60, 80}));
+    EXPECT_EQ(line("Sending timing", 0), (QList<qreal>{2.6, 3.1}));  // dah / dit
+    EXPECT_EQ(line("Sending timing", 1), (QList<qreal>{0.2, 0.2}));  // the dits' spread
+    auto* worst = in_progress<QListWidget>("WorstSent");
+    QStringList rows;
+    for (int i = 0; i < worst->count(); ++i) rows << worst->item(i)->text().simplified();
+    EXPECT_EQ(rows, (QStringList{"R 3 of 3 wrong", "K 2 of 4 wrong", "A 1 of 6 wrong"}));
+    for (const char* name : {"Sending scores", "Sending timing", "WorstSent"})
+        EXPECT_FALSE(in_progress<QWidget>(name)->accessibleName().isEmpty()) << name;
+    if (const QByteArray shot = qgetenv("DW_SENDING_SHOT"); !shot.isEmpty()) {
+        tabs->setCurrentWidget(in_progress<QWidget>("SendingProgress"));
+        window->resize(1180, 720);
+        pump(100);
+        window->grab().save(QString::fromLocal8Bit(shot));
+    }
+}
+
+// The tallies as the history keeps them, summed over sessions; what does not read as
+// a tally ends it without a word and loses nothing read before.
+TEST_F(ProgressTest, WorstSentCharactersSumTheTalliesOfEverySession) {
+    const struct {
+        QStringList tallies;
+        QStringList worst;  // "character wrong sent", worst first
+    } cases[] = {
+        {{}, {}},
+        {{"E 4 0"}, {}},
+        {{"A 2 1", "A 2 1;B 4 1"}, {"A 2 4", "B 1 4"}},
+        {{"B 4 2;A 2 1"}, {"B 2 4", "A 1 2"}},  // the same share: the most wrong first
+        {{"; 2 2;/ 4 1"}, {"; 2 2", "/ 1 4"}},  // any character may lead an entry
+        {{"A 2 1;B x 1;C 1 1"}, {"A 1 2"}},     // read up to what does not read
+        {{"A 1 2", "B 3 1"}, {"B 1 3"}},        // more wrong than sent: not a tally
+        {{""}, {}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        HistoryStore store(folder.filePath(QStringLiteral("history.sqlite")));
+        for (const QString& tally : c.tallies)
+            ASSERT_TRUE(
+                record_sending(store, sending_session(1, 50, 3, tally.toLatin1().constData())));
+        QStringList worst;
+        for (const SentCharacter& w : worst_sent_characters(store.database(), 10))
+            worst << QStringLiteral("%1 %2 %3").arg(w.character).arg(w.wrong).arg(w.sent);
+        EXPECT_EQ(worst, c.worst) << c.tallies.join('|').toStdString();
+    }
+    QTemporaryDir folder;
+    HistoryStore store(folder.filePath(QStringLiteral("history.sqlite")));
+    for (const char* tally : {"A 2 2;B 2 1;C 4 1;D 8 1"})
+        ASSERT_TRUE(record_sending(store, sending_session(1, 50, 3, tally)));
+    EXPECT_EQ(worst_sent_characters(store.database(), 2).size(), 2) << "at most the limit";
+    EXPECT_EQ(sending_over_time(store.database()).size(), 1);
+}
+
+// A line of thousands of sessions is drawn with fewer points: never more than asked,
+// each one of the line's own in its order, the line's peak and dip among them.
+TEST(ThinnedLine, KeepsThePeaksAndDipsOfEveryRunInOrder) {
+    const auto line = [](qsizetype n, const std::function<qreal(qsizetype)>& y) {
+        QList<QPointF> points;
+        for (qsizetype i = 0; i < n; ++i) points.append(QPointF(qreal(i), y(i)));
+        return points;
+    };
+    const struct {
+        const char* name;
+        QList<QPointF> points;
+        qsizetype most;
+    } cases[] = {
+        {"shorter than asked", line(5, [](qsizetype i) { return qreal(i % 3); }), 10},
+        {"rising", line(5000, [](qsizetype i) { return qreal(i); }), 1000},
+        {"saw tooth", line(5000, [](qsizetype i) { return qreal(i % 7); }), 1000},
+        {"one spike", line(4999, [](qsizetype i) { return i == 2345 ? 99.0 : 1.0; }), 100},
+        {"odd limit", line(1001, [](qsizetype i) { return qreal((i * 37) % 11); }), 7},
+        {"limit below two", line(50, [](qsizetype i) { return qreal(i % 5); }), 1},
+    };
+    for (const auto& c : cases) {
+        const QList<QPointF> out = thinned(c.points, c.most);
+        SCOPED_TRACE(c.name);
+        if (c.points.size() <= c.most) {
+            EXPECT_EQ(out, c.points);
+            continue;
+        }
+        EXPECT_LE(out.size(), std::max<qsizetype>(c.most, 2));
+        ASSERT_FALSE(out.isEmpty());
+        // In order, and every point one of the line's own.
+        for (qsizetype i = 1; i < out.size(); ++i) EXPECT_LT(out[i - 1].x(), out[i].x());
+        for (const QPointF& p : out) EXPECT_EQ(c.points[qsizetype(p.x())], p);
+        // The lowest and highest of the whole line are there.
+        const auto by_y = [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); };
+        EXPECT_EQ(std::min_element(out.begin(), out.end(), by_y)->y(),
+                  std::min_element(c.points.begin(), c.points.end(), by_y)->y());
+        EXPECT_EQ(std::max_element(out.begin(), out.end(), by_y)->y(),
+                  std::max_element(c.points.begin(), c.points.end(), by_y)->y());
+    }
 }
 
 }  // namespace
