@@ -95,6 +95,29 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
                                  "a call copied nearly right accepted"));
     lids_->setRange(0, 100);
     lids_->setSuffix(QStringLiteral(" %"));
+    const auto speed_end = [this](const char* name, const QString& accessible,
+                                  const QString& hint) {
+        auto* box = named(new QSpinBox(this), name, accessible, hint);
+        box->setRange(-CallerSpeedRange::limit, CallerSpeedRange::limit);
+        box->setSuffix(QStringLiteral(" wpm"));
+        return box;
+    };
+    slowest_ = speed_end("seBandCallerSlowest", QStringLiteral("Slowest caller, wpm from yours"),
+                         QStringLiteral("The slowest a caller sends, in wpm above your speed "
+                                        "(below it when negative)"));
+    fastest_ = speed_end("seBandCallerFastest", QStringLiteral("Fastest caller, wpm from yours"),
+                         QStringLiteral("The fastest a caller sends, in wpm above your speed "
+                                        "(below it when negative)"));
+    cq_ = named(new QLineEdit(this), "edBandCq", QStringLiteral("CQ"),
+                QStringLiteral("Your CQ in a pile-up (F2, or Enter with nothing typed); <call> "
+                               "stands for your call"));
+    cq_->setMaxLength(60);
+    cq_in_use_ = QString::fromLatin1(kUsualCqText);
+    cq_->setText(cq_in_use_);
+    logger_keys_ = named(new QCheckBox(QStringLiteral("Loggers' function keys"), this),
+                         "cbBandLoggerKeys", QStringLiteral("Loggers' function keys"),
+                         QStringLiteral("In a pile-up: F1 CQ, F2 exchange, F3 TU, F4 your call, "
+                                        "F5 his call, F7 ?, F8 AGN; the guide moves to F11"));
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("lbBandNotice"));
     notice_->setWordWrap(true);
@@ -123,6 +146,13 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     form->addRow(QStringLiteral("Seed"), seed);
     form->addRow(QStringLiteral("Callers"), callers_);
     form->addRow(QStringLiteral("LIDs"), lids_);
+    auto* speeds = new QHBoxLayout;
+    speeds->addWidget(slowest_);
+    speeds->addWidget(new QLabel(QStringLiteral("to"), this));
+    speeds->addWidget(fastest_);
+    form->addRow(QStringLiteral("Caller speeds"), speeds);
+    form->addRow(QStringLiteral("CQ"), cq_);
+    form->addRow(logger_keys_);
     auto* all = new QVBoxLayout(this);
     all->addLayout(form);
     all->addWidget(notice_);
@@ -130,16 +160,27 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
          {static_cast<QWidget*>(snr_), static_cast<QWidget*>(qsb_), static_cast<QWidget*>(qrn_),
           static_cast<QWidget*>(spread_), static_cast<QWidget*>(bandwidth_),
           static_cast<QWidget*>(rit_), static_cast<QWidget*>(seed_),
-          static_cast<QWidget*>(callers_), static_cast<QWidget*>(lids_)})
+          static_cast<QWidget*>(callers_), static_cast<QWidget*>(lids_),
+          static_cast<QWidget*>(slowest_), static_cast<QWidget*>(cq_)})
         if (auto* label = qobject_cast<QLabel*>(form->labelForField(w))) label->setBuddy(w);
 
-    for (QCheckBox* box : {on_, flutter_, qrm_, new_seed_})
+    for (QCheckBox* box : {on_, flutter_, qrm_, new_seed_, logger_keys_})
         connect(box, &QCheckBox::toggled, this, &BandWindow::emit_changed);
     for (QSpinBox* spin : {snr_, spread_, bandwidth_, rit_, callers_, lids_})
         connect(spin, &QSpinBox::valueChanged, this, &BandWindow::emit_changed);
     for (QComboBox* combo : {qsb_, qrn_})
         connect(combo, &QComboBox::currentIndexChanged, this, &BandWindow::emit_changed);
     connect(seed_, &QLineEdit::editingFinished, this, &BandWindow::emit_changed);
+    connect(cq_, &QLineEdit::editingFinished, this, [this] {
+        const QString typed = cq_->text().trimmed();
+        cq_in_use_ = typed.isEmpty() ? QString::fromLatin1(kUsualCqText) : typed;
+        cq_->setModified(false);
+        emit_changed();
+    });
+    for (QSpinBox* spin : {slowest_, fastest_}) {
+        connect(spin, &QSpinBox::valueChanged, this, &BandWindow::hold_speed_ends);
+        connect(spin, &QSpinBox::valueChanged, this, &BandWindow::emit_changed);
+    }
     connect(rit_zero_, &QPushButton::clicked, this, [this] { rit_->setValue(0); });
     connect(new_seed_, &QCheckBox::toggled, seed_, [this](bool on) { seed_->setEnabled(!on); });
 }
@@ -162,6 +203,15 @@ void BandWindow::show_settings(const BandSettings& s) {
     seed_->setText(QString::number(c.seed));
     callers_->setValue(s.callers);
     lids_->setValue(s.lid_percent);
+    const CallerSpeedRange speeds = held_inside(s.caller_speeds);
+    slowest_->setRange(-CallerSpeedRange::limit, CallerSpeedRange::limit);
+    fastest_->setRange(-CallerSpeedRange::limit, CallerSpeedRange::limit);
+    slowest_->setValue(speeds.slowest);
+    fastest_->setValue(speeds.fastest);
+    hold_speed_ends();
+    cq_in_use_ = QString::fromStdString(s.cq_text);
+    if (!cq_->isModified()) cq_->setText(cq_in_use_);
+    logger_keys_->setChecked(s.logger_keys);
     showing_ = false;
 }
 
@@ -183,11 +233,19 @@ BandSettings BandWindow::settings() const {
     c.seed = ok ? typed : seed_in_use_;
     s.callers = callers_->value();
     s.lid_percent = lids_->value();
+    s.caller_speeds = held_inside({slowest_->value(), fastest_->value()});
+    s.cq_text = cq_in_use_.toStdString();
+    s.logger_keys = logger_keys_->isChecked();
     return s;
 }
 
 void BandWindow::set_notice(const QString& text) {
     notice_->setText(text.isEmpty() ? keys_text() : text + QLatin1Char('\n') + keys_text());
+}
+
+void BandWindow::hold_speed_ends() {
+    slowest_->setMaximum(fastest_->value());
+    fastest_->setMinimum(slowest_->value());
 }
 
 void BandWindow::emit_changed() {
