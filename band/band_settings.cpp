@@ -71,6 +71,7 @@ std::string format_band_settings(const BandSettings& s, std::string_view before)
     line("spread", num(c.level_spread_db));
     line("bandwidth", std::to_string(c.bandwidth_hz));
     line("rit", std::to_string(c.rit_hz));
+    line("agc", agc_name(c.agc));
     line("seed", s.new_seed_each_run ? std::string("new") : std::to_string(c.seed));
     line("callers", std::to_string(s.callers));
     line("lids", std::to_string(s.lid_percent));
@@ -130,6 +131,8 @@ BandSettings parse_band_settings(std::string_view text, std::vector<std::string>
             ok = number(v, c.bandwidth_hz);
         } else if (name == "rit") {
             ok = number(v, c.rit_hz);
+        } else if (name == "agc") {
+            ok = agc_from_name(std::string(v), c.agc);
         } else if (name == "callers") {
             ok = number(v, s.callers);
         } else if (name == "lids") {

@@ -78,6 +78,11 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     rit_->setSuffix(QStringLiteral(" Hz"));
     rit_zero_ = named(new QPushButton(QStringLiteral("RIT 0"), this), "btBandRitZero",
                       QStringLiteral("RIT to zero"), QStringLiteral("Set the RIT back to 0"));
+    agc_ = named(new QComboBox(this), "cbBandAgc", QStringLiteral("AGC"),
+                 QStringLiteral("The receiver's AGC: fast recovers within a tenth of a second "
+                                "after a loud signal, slow takes about a second, off leaves "
+                                "every signal as loud as it comes"));
+    agc_->addItems({QStringLiteral("Fast"), QStringLiteral("Slow"), QStringLiteral("Off")});
     new_seed_ = named(new QCheckBox(QStringLiteral("New each run"), this), "cbBandNewSeed",
                       QStringLiteral("New seed each run"),
                       QStringLiteral("Draw a new band at each start instead of the seed"));
@@ -140,6 +145,7 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     rit->addWidget(rit_);
     rit->addWidget(rit_zero_);
     form->addRow(QStringLiteral("RIT"), rit);
+    form->addRow(QStringLiteral("AGC"), agc_);
     auto* seed = new QHBoxLayout;
     seed->addWidget(seed_);
     seed->addWidget(new_seed_);
@@ -159,7 +165,7 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (QWidget* w :
          {static_cast<QWidget*>(snr_), static_cast<QWidget*>(qsb_), static_cast<QWidget*>(qrn_),
           static_cast<QWidget*>(spread_), static_cast<QWidget*>(bandwidth_),
-          static_cast<QWidget*>(rit_), static_cast<QWidget*>(seed_),
+          static_cast<QWidget*>(rit_), static_cast<QWidget*>(agc_), static_cast<QWidget*>(seed_),
           static_cast<QWidget*>(callers_), static_cast<QWidget*>(lids_),
           static_cast<QWidget*>(slowest_), static_cast<QWidget*>(cq_)})
         if (auto* label = qobject_cast<QLabel*>(form->labelForField(w))) label->setBuddy(w);
@@ -168,7 +174,7 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         connect(box, &QCheckBox::toggled, this, &BandWindow::emit_changed);
     for (QSpinBox* spin : {snr_, spread_, bandwidth_, rit_, callers_, lids_})
         connect(spin, &QSpinBox::valueChanged, this, &BandWindow::emit_changed);
-    for (QComboBox* combo : {qsb_, qrn_})
+    for (QComboBox* combo : {qsb_, qrn_, agc_})
         connect(combo, &QComboBox::currentIndexChanged, this, &BandWindow::emit_changed);
     connect(seed_, &QLineEdit::editingFinished, this, &BandWindow::emit_changed);
     connect(cq_, &QLineEdit::editingFinished, this, [this] {
@@ -197,6 +203,7 @@ void BandWindow::show_settings(const BandSettings& s) {
     spread_->setValue(static_cast<int>(std::lround(c.level_spread_db)));
     bandwidth_->setValue(c.bandwidth_hz);
     rit_->setValue(c.rit_hz);
+    agc_->setCurrentIndex(static_cast<int>(c.agc));
     new_seed_->setChecked(s.new_seed_each_run);
     seed_->setEnabled(!s.new_seed_each_run);
     seed_in_use_ = c.seed;
@@ -227,6 +234,7 @@ BandSettings BandWindow::settings() const {
     c.level_spread_db = spread_->value();
     c.bandwidth_hz = bandwidth_->value();
     c.rit_hz = rit_->value();
+    c.agc = static_cast<AgcMode>(std::clamp(agc_->currentIndex(), 0, 2));
     s.new_seed_each_run = new_seed_->isChecked();
     bool ok = false;
     const qulonglong typed = seed_->text().toULongLong(&ok);

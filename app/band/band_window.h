@@ -49,6 +49,7 @@ class BandWindow : public QWidget {
     QSpinBox* bandwidth_;
     QSpinBox* rit_;
     QPushButton* rit_zero_;
+    QComboBox* agc_;
     QCheckBox* new_seed_;
     QLineEdit* seed_;
     QSpinBox* callers_;

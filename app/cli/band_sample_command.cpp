@@ -23,7 +23,7 @@ namespace {
 const char* const kUsage =
     "Usage: dashwren --band-sample OUT [--seconds N] [--qsb off|slow|fast] [--flutter]\n"
     "                [--qrn 0..3] [--qrm] [--snr DB] [--bandwidth HZ] [--rit HZ]\n"
-    "                [--pitch HZ] [--wpm N] [--seed N]\n"
+    "                [--pitch HZ] [--wpm N] [--seed N] [--agc fast|slow|off]\n"
     "                [--callers N [--lids P] [--answers KEY.csv] [--slowest D]\n"
     "                [--fastest D] [--cq TEXT]] [--contest NAME]\n"
     "\n"
@@ -40,6 +40,7 @@ const char* const kUsageEnd =
     "  --snr DB        signal to noise in 500 Hz, -10..60 (default 15)\n"
     "  --bandwidth HZ  receiver filter, 100..600 in 50 Hz steps (default 500)\n"
     "  --rit HZ        receiver offset, -500..500 (default 0)\n"
+    "  --agc A         the receiver's AGC: fast, slow or off (default fast)\n"
     "  --pitch HZ      the operator's pitch, where the filter sits, 300..1500 (default 700)\n"
     "  --wpm N         the speed, 5..75 (default 25): stations calling CQ send within\n"
     "                  3 of it; with --callers it is the operator's CQ, and each caller\n"
@@ -111,7 +112,7 @@ Options parse(const std::vector<std::string>& args) {
                                              "--bandwidth", "--rit",     "--pitch", "--wpm",
                                              "--seed",      "--callers", "--lids",
                                              "--contest",   "--answers", "--slowest",
-                                             "--fastest",   "--cq"};
+                                             "--fastest",   "--cq",      "--agc"};
         if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
             throw BadArguments{"unknown option " + name};
         if (!value) {
@@ -122,6 +123,8 @@ Options parse(const std::vector<std::string>& args) {
         if (name == "--seconds") o.sample.seconds = number<double>(name, v, 1, 3600);
         if (name == "--qsb" && !qsb_from_name(v, c.qsb))
             throw BadArguments{"--qsb is off, slow or fast, not \"" + v + "\""};
+        if (name == "--agc" && !agc_from_name(v, c.agc))
+            throw BadArguments{"--agc is fast, slow or off, not \"" + v + "\""};
         if (name == "--qrn") c.qrn_level = number<int>(name, v, 0, BandConditions::max_qrn_level);
         if (name == "--snr")
             c.snr_db =

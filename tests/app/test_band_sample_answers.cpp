@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/band_sample_command.h"
+#include "keyer/text.h"
 #include "pileup/morse_timing.h"
 #include "pileup/pitch_peaks.h"
 
@@ -169,6 +170,7 @@ TEST(BandSampleAnswers, CallersSendAtTheSpeedsAskedAndAnswerTheCqAsked) {
              {"--band-sample", out, "--callers", "4", "--cq", "  "},
              {"--band-sample", out, "--slowest", "-1"},
              {"--band-sample", out, "--cq", "CQ"},
+             {"--band-sample", out, "--agc", "medium"},
          }) {
         std::ostringstream o, e;
         EXPECT_EQ(run_band_sample_command(args, o, e), 2) << args.back();

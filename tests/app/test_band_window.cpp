@@ -183,10 +183,10 @@ TEST_F(BandWindowTest, CallersAndLidsAreShownAndKeptBesideTheOtherSettings) {
     EXPECT_EQ(band->settings().conditions.snr_db, 9);
 }
 
-// The callers' speeds, the CQ text and the loggers' keys set in the window are kept in
+// The callers' speeds, the CQ text, the loggers' keys and the AGC set in the window are kept in
 // band.cfg and come back after a restart. The CQ is typed key by key, blanks and all:
 // the window does not write the setting back into the box while it is typed.
-TEST_F(BandWindowTest, CallerSpeedsCqAndLoggerKeysSurviveARestart) {
+TEST_F(BandWindowTest, CallerSpeedsCqLoggerKeysAndAgcSurviveARestart) {
     attach();
     band->open_window();
     auto* slowest = band_child<QSpinBox>("seBandCallerSlowest");
@@ -205,6 +205,7 @@ TEST_F(BandWindowTest, CallerSpeedsCqAndLoggerKeysSurviveARestart) {
     EXPECT_EQ(slowest->value(), 2);
     slowest->setValue(-6);
     keys->setChecked(true);
+    band_child<QComboBox>("cbBandAgc")->setCurrentIndex(1);
     cq->clear();
     for (const QChar c : QStringLiteral("cq <call> test")) {
         QKeyEvent down(QEvent::KeyPress, c == u' ' ? int{Qt::Key_Space} : Qt::Key_A, Qt::NoModifier,
@@ -224,7 +225,9 @@ TEST_F(BandWindowTest, CallerSpeedsCqAndLoggerKeysSurviveARestart) {
     EXPECT_EQ(band->settings().caller_speeds.fastest, 2);
     EXPECT_EQ(band->settings().cq_text, "cq <call> test");
     EXPECT_TRUE(band->settings().logger_keys);
+    EXPECT_EQ(band->settings().conditions.agc, AgcMode::slow);
     band->open_window();
+    EXPECT_EQ(band_child<QComboBox>("cbBandAgc")->currentText(), QStringLiteral("Slow"));
     EXPECT_EQ(band_child<QSpinBox>("seBandCallerSlowest")->value(), -6);
     EXPECT_EQ(band_child<QSpinBox>("seBandCallerFastest")->value(), 2);
     EXPECT_EQ(band_child<QLineEdit>("edBandCq")->text(), QStringLiteral("cq <call> test"));

@@ -127,6 +127,27 @@ TEST(BandSettings, CallerSpeedsCqTextAndKeysReadBack) {
     EXPECT_EQ(parse_band_settings(format_band_settings(s), nullptr).cq_text, "CQ TEST <call>");
 }
 
+TEST(BandSettings, TheAgcChoiceReadsBack) {
+    struct Case {
+        const char* text;
+        AgcMode agc;
+        std::size_t problems;
+    } cases[] = {
+        {"", AgcMode::fast, 0},
+        {"agc=slow\n", AgcMode::slow, 0},
+        {"agc=off\n", AgcMode::off, 0},
+        {"agc=Slow\n", AgcMode::fast, 1},
+        {"agc=\n", AgcMode::fast, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        const BandSettings s = parse_band_settings(c.text, &problems);
+        EXPECT_EQ(s.conditions.agc, c.agc) << c.text;
+        EXPECT_EQ(problems.size(), c.problems) << c.text;
+        EXPECT_EQ(parse_band_settings(format_band_settings(s), nullptr).conditions.agc, c.agc);
+    }
+}
+
 TEST(BandSettings, ValuesOutOfRangeAreHeldInside) {
     const BandSettings s = parse_band_settings(
         "band=on\r\nbandwidth=2000\r\nrit=-999\r\nqrn=7\r\nseed=new\r\n", nullptr);
