@@ -62,6 +62,7 @@ void BandMix::apply(const BandConditions& next) {
     // The noise alone should pass the AGC untouched (its peaks seldom reach four
     // times its RMS); stations and static above that are held down.
     agc_.set_threshold(std::max(0.5, 4 * rms));
+    agc_.set_mode(c_.agc);
     if (!qrn_ || old.qrn_level != c_.qrn_level)
         qrn_ = std::make_unique<Qrn>(BandRandom::stream(c_.seed, qrn_source), c_.qrn_level);
 }

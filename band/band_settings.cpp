@@ -28,6 +28,15 @@ std::string_view setting_name(std::string_view line) {
     return without_blanks_around(line.substr(0, eq));
 }
 
+// A text setting as one line of the file: a line break or another control character
+// in it would end the line, so each becomes a blank; an empty text is the usual CQ.
+std::string cq_line(std::string text) {
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) < ' ') ch = ' ';
+    const std::string_view kept = without_blanks_around(text);
+    return kept.empty() ? std::string(kUsualCqText) : std::string(kept);
+}
+
 bool flag(std::string_view v, bool& out) {
     if (v == "on" || v == "1" || v == "yes") {
         out = true;
@@ -62,9 +71,14 @@ std::string format_band_settings(const BandSettings& s, std::string_view before)
     line("spread", num(c.level_spread_db));
     line("bandwidth", std::to_string(c.bandwidth_hz));
     line("rit", std::to_string(c.rit_hz));
+    line("agc", agc_name(c.agc));
     line("seed", s.new_seed_each_run ? std::string("new") : std::to_string(c.seed));
     line("callers", std::to_string(s.callers));
     line("lids", std::to_string(s.lid_percent));
+    line("callers_slowest", std::to_string(s.caller_speeds.slowest));
+    line("callers_fastest", std::to_string(s.caller_speeds.fastest));
+    line("cq", cq_line(s.cq_text));
+    line("logger_keys", s.logger_keys ? "on" : "off");
 
     // The lines of the file before, in their order: each setting of ours takes the
     // place of its line (a second line of the same name would override it when read,
@@ -117,10 +131,22 @@ BandSettings parse_band_settings(std::string_view text, std::vector<std::string>
             ok = number(v, c.bandwidth_hz);
         } else if (name == "rit") {
             ok = number(v, c.rit_hz);
+        } else if (name == "agc") {
+            ok = agc_from_name(std::string(v), c.agc);
         } else if (name == "callers") {
             ok = number(v, s.callers);
         } else if (name == "lids") {
             ok = number(v, s.lid_percent);
+        } else if (name == "callers_slowest") {
+            ok = number(v, s.caller_speeds.slowest);
+        } else if (name == "callers_fastest") {
+            ok = number(v, s.caller_speeds.fastest);
+        } else if (name == "cq") {
+            // An empty CQ would send nothing: the usual one stays.
+            ok = !v.empty();
+            if (ok) s.cq_text = std::string(v);
+        } else if (name == "logger_keys") {
+            ok = flag(v, s.logger_keys);
         } else if (name == "seed") {
             std::uint64_t seed = 0;
             if (v == "new") {
@@ -141,5 +167,6 @@ BandSettings parse_band_settings(std::string_view text, std::vector<std::string>
     c.seed = seed;
     s.callers = std::clamp(s.callers, 1, BandSettings::max_callers);
     s.lid_percent = std::clamp(s.lid_percent, 0, 100);
+    s.caller_speeds = held_inside(s.caller_speeds);
     return s;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "band/conditions.h"
+#include "band/pileup_settings.h"
 
 struct BandSettings {
     bool on = false;
@@ -20,6 +21,11 @@ struct BandSettings {
     // time, as without the band) and the share of careless operators among them.
     int callers = 1;
     int lid_percent = 0;
+    // The callers' speeds around the operator's, the CQ the pile-up's Enter sends, and
+    // whether the function keys are the contest loggers' in a pile-up.
+    CallerSpeedRange caller_speeds;
+    std::string cq_text = kUsualCqText;
+    bool logger_keys = false;
     static constexpr int max_callers = 8;
 };
 

@@ -39,3 +39,23 @@ bool qsb_from_name(const std::string& name, Qsb& out) {
         }
     return false;
 }
+
+const char* agc_name(AgcMode a) {
+    switch (a) {
+        case AgcMode::slow:
+            return "slow";
+        case AgcMode::off:
+            return "off";
+        default:
+            return "fast";
+    }
+}
+
+bool agc_from_name(const std::string& name, AgcMode& out) {
+    for (AgcMode a : {AgcMode::fast, AgcMode::slow, AgcMode::off})
+        if (name == agc_name(a)) {
+            out = a;
+            return true;
+        }
+    return false;
+}

@@ -5,6 +5,10 @@
 #include <string>
 
 enum class Qsb { off, slow, fast };
+// The receiver's AGC: fast (a short hang and a quick recovery), slow (a longer hang,
+// a slow recovery: a weak station after a loud one comes up late), or off (every
+// signal as loud as it comes; strong ones may distort).
+enum class AgcMode { fast, slow, off };
 
 struct BandConditions {
     // Signal to noise of a station at the middle of the level spread, in dB, with the
@@ -24,6 +28,7 @@ struct BandConditions {
     int bandwidth_hz = 500;
     int rit_hz = 0;
     int pitch_hz = 700;
+    AgcMode agc = AgcMode::fast;
     std::uint64_t seed = 1;
     // The operator's call, which an interfering station may ask to QSY.
     std::u16string my_call;
@@ -44,3 +49,6 @@ BandConditions within_ranges(BandConditions c);
 const char* qsb_name(Qsb q);
 // False (and out unchanged) when the name is not "off", "slow" or "fast".
 bool qsb_from_name(const std::string& name, Qsb& out);
+// The same for the AGC: "fast", "slow" or "off".
+const char* agc_name(AgcMode a);
+bool agc_from_name(const std::string& name, AgcMode& out);

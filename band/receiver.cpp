@@ -51,9 +51,19 @@ void Receiver::process(const float* antenna, const std::complex<float>* baseband
     up_ /= std::abs(up_);
 }
 
-Agc::Agc()
-    : hang_samples_(std::lround(hang_seconds * Receiver::sample_rate)),
-      recovery_step_(std::pow(10.0, recovery_db_per_second / 20 / Receiver::sample_rate)) {}
+Agc::Agc() {
+    set_mode(AgcMode::fast);
+}
+
+void Agc::set_mode(AgcMode mode) {
+    const bool slow = mode == AgcMode::slow;
+    off_ = mode == AgcMode::off;
+    hang_samples_ = std::lround((slow ? slow_hang_seconds : hang_seconds) * Receiver::sample_rate);
+    recovery_step_ =
+        std::pow(10.0, (slow ? slow_recovery_db_per_second : recovery_db_per_second) / 20 /
+                           Receiver::sample_rate);
+    hang_left_ = std::min(hang_left_, hang_samples_);
+}
 
 void Agc::process(float* x, const float* envelope, std::size_t n) {
     // Three moving averages in a row span 3 x (16 - 1) = 45 samples, no more than the
@@ -63,7 +73,7 @@ void Agc::process(float* x, const float* envelope, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         const float in = x[i];
         const double size = envelope ? envelope[i] : std::fabs(in);
-        const double needed = size > threshold_ ? threshold_ / size : 1.0;
+        const double needed = size > threshold_ && !off_ ? threshold_ / size : 1.0;
         // The least gain any sample still to come out within the look-ahead needs:
         // the front of a queue of the window's gains, rising from front to back, that
         // drops those a newer, smaller one makes irrelevant.

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "band/conditions.h"
+
 class Receiver {
   public:
     static constexpr double sample_rate = 8000;
@@ -58,12 +60,19 @@ class Receiver {
 // holds for 100 ms, so that the noise is not pumped up between one element and the
 // next, then recovers at 400 dB a second (20 dB in 50 ms): a weak station after a
 // loud one is heard within a few tens of milliseconds of the hang.
+//
+// Slow, it holds 0.4 s and recovers at 40 dB a second, as a receiver's slow AGC; off,
+// its gain stays 1 (the output is still delayed by the look-ahead, so that the timing
+// does not change with the choice).
 class Agc {
   public:
     static constexpr std::size_t look_ahead = 48;
     static constexpr double hang_seconds = 0.1;
     static constexpr double recovery_db_per_second = 400;
+    static constexpr double slow_hang_seconds = 0.4;
+    static constexpr double slow_recovery_db_per_second = 40;
     Agc();
+    void set_mode(AgcMode mode);
     void set_threshold(double t) { threshold_ = t; }
     double threshold() const { return threshold_; }
     // In place; the output is the input delayed by look_ahead samples. envelope: the
@@ -103,7 +112,8 @@ class Agc {
     std::size_t at_ = 0;
     double level_ = 1;
     long hang_left_ = 0;
-    const long hang_samples_;
-    const double recovery_step_;
+    bool off_ = false;
+    long hang_samples_;
+    double recovery_step_;
     std::array<Box, 3> smooth_;
 };

@@ -60,7 +60,11 @@ PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
         if (!ctx.call_taken || !ctx.call_taken(c.call)) break;
     }
     c.voice.pitch_offset_hz = draw_caller_offset(random);
-    c.voice.wpm = std::max(5, ctx.wpm - 3 + static_cast<int>(random.random_below(9)));
+    const CallerSpeedRange speeds = held_inside(ctx.speeds);
+    c.voice.wpm = std::max(
+        5, ctx.wpm + speeds.slowest +
+               static_cast<int>(random.random_below(
+                   static_cast<std::uint32_t>(speeds.fastest - speeds.slowest + 1))));
     const std::uint32_t spread_tenths =
         static_cast<std::uint32_t>(std::lround(std::clamp(ctx.level_spread_db, 0.0, 40.0) * 10));
     c.voice.level_db = -static_cast<double>(random.random_below(spread_tenths + 1)) / 10.0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "band/pileup_settings.h"
 #include "contest/simulator_state.h"
 #include "contest/station_tuning.h"
 #include "keyer/random_source.h"
@@ -24,6 +25,7 @@ struct CallerDrawContext {
     int pool_choice = kPoolIntern;
     Text my_call;
     int wpm = 25;
+    CallerSpeedRange speeds;
     int lid_percent = 0;          // share of careless operators, 0..100
     double level_spread_db = 12;  // callers' loudness spread
     long long serial_intervals = 0;

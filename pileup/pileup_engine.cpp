@@ -100,6 +100,7 @@ CallerDrawContext PileupEngine::draw_context() const {
     ctx.pool_choice = view_.pool_choice();
     ctx.my_call = view_.call_box_text();
     ctx.wpm = view_.speed_setting();
+    ctx.speeds = caller_speeds_;
     ctx.lid_percent = lid_percent_;
     ctx.level_spread_db = level_spread_db_;
     ctx.serial_intervals = serial_intervals(clock_.now(), sim_.start_time);
@@ -314,6 +315,19 @@ void PileupEngine::send_as_operator(const Text& sent_text) {
     const bool working = phase_ == Phase::kWorking && worked();
     if (working && (sent == u"?" || holds_word(sent, u"AGN"))) {
         exchange_again(heard, t);
+        return;
+    }
+    // The exchange alone (a logger's key after the call on a key of its own): the
+    // station worked, if it heard it, answers as it does the call and exchange.
+    if (working && sent == upper_ascii(operator_exchange())) {
+        PileupCaller& c = *find(*worked_id_);
+        if (std::find(heard.begin(), heard.end(), c.id) != heard.end())
+            pick(c, logged_call_, near_miss_, t);
+        return;
+    }
+    // "AGN" with nobody worked asks them all to call again, as "?" alone does.
+    if (!working && holds_word(sent, u"AGN")) {
+        query(u"?", heard, t);
         return;
     }
     if (sent.find(u'?') != Text::npos) {

@@ -12,6 +12,7 @@
 // window calls poll() often (a few times a tenth of a second) and the engine acts on
 // whatever has become due. The exchange, the log line, the count, rate and minutes
 // left and the 60-minute period are the one-station simulator's own.
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,8 @@ class PileupEngine {
     void set_lid_percent(int percent);
     void set_level_spread_db(double db);
     int callers_setting() const { return mean_callers_; }
+    // The callers' speeds around the operator's, for the callers drawn from now on.
+    void set_caller_speeds(CallerSpeedRange speeds) { caller_speeds_ = held_inside(speeds); }
 
     void cq();    // the operator's CQ (Tune, F2); latches the mode
     void poll();  // time has passed: act on what is due (a poll while the engine is
@@ -149,6 +152,7 @@ class PileupEngine {
     int mean_callers_ = 1;
     int lid_percent_ = 0;
     double level_spread_db_ = 12;
+    CallerSpeedRange caller_speeds_;
 
     Phase phase_ = Phase::kIdle;
     std::vector<PileupCaller> callers_;
@@ -160,7 +164,7 @@ class PileupEngine {
     double op_until_ = 0;
     double last_progress_ = 0;
 
-    Text cq_text_ = u"CQ TEST <call>";
+    Text cq_text_ = Text(std::begin(kUsualCqText), std::end(kUsualCqText) - 1);
     // Set while the engine acts: a poll from a view calling back then waits.
     bool acting_ = false;
 

@@ -57,6 +57,8 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
     engine.set_callers(o.callers);
     engine.set_lid_percent(o.lid_percent);
     engine.set_level_spread_db(c.level_spread_db);
+    engine.set_caller_speeds(o.caller_speeds);
+    if (!o.cq_text.empty()) engine.set_cq_text(o.cq_text);
     engine.cq();
 
     const auto total = static_cast<std::size_t>(std::max(0.0, o.seconds) * 8000);

@@ -9,12 +9,16 @@
 
 #include "band/conditions.h"
 #include "keyer/text.h"
+#include "pileup/caller_draw.h"
 
 struct PileupSampleOptions {
     BandConditions conditions;
     int callers = 4;  // the mean number answering each CQ
     int lid_percent = 0;
     int wpm = 28;
+    CallerSpeedRange caller_speeds;
+    // The operator's CQ ("<call>" stands for the call); empty: the usual one.
+    Text cq_text;
     double seconds = 20;
     double volume = 0.5;
 };

@@ -78,6 +78,11 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     rit_->setSuffix(QStringLiteral(" Hz"));
     rit_zero_ = named(new QPushButton(QStringLiteral("RIT 0"), this), "btBandRitZero",
                       QStringLiteral("RIT to zero"), QStringLiteral("Set the RIT back to 0"));
+    agc_ = named(new QComboBox(this), "cbBandAgc", QStringLiteral("AGC"),
+                 QStringLiteral("The receiver's AGC: fast recovers within a tenth of a second "
+                                "after a loud signal, slow takes about a second, off leaves "
+                                "every signal as loud as it comes"));
+    agc_->addItems({QStringLiteral("Fast"), QStringLiteral("Slow"), QStringLiteral("Off")});
     new_seed_ = named(new QCheckBox(QStringLiteral("New each run"), this), "cbBandNewSeed",
                       QStringLiteral("New seed each run"),
                       QStringLiteral("Draw a new band at each start instead of the seed"));
@@ -95,6 +100,29 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
                                  "a call copied nearly right accepted"));
     lids_->setRange(0, 100);
     lids_->setSuffix(QStringLiteral(" %"));
+    const auto speed_end = [this](const char* name, const QString& accessible,
+                                  const QString& hint) {
+        auto* box = named(new QSpinBox(this), name, accessible, hint);
+        box->setRange(-CallerSpeedRange::limit, CallerSpeedRange::limit);
+        box->setSuffix(QStringLiteral(" wpm"));
+        return box;
+    };
+    slowest_ = speed_end("seBandCallerSlowest", QStringLiteral("Slowest caller, wpm from yours"),
+                         QStringLiteral("The slowest a caller sends, in wpm above your speed "
+                                        "(below it when negative)"));
+    fastest_ = speed_end("seBandCallerFastest", QStringLiteral("Fastest caller, wpm from yours"),
+                         QStringLiteral("The fastest a caller sends, in wpm above your speed "
+                                        "(below it when negative)"));
+    cq_ = named(new QLineEdit(this), "edBandCq", QStringLiteral("CQ"),
+                QStringLiteral("Your CQ in a pile-up (F2, or Enter with nothing typed); <call> "
+                               "stands for your call"));
+    cq_->setMaxLength(60);
+    cq_in_use_ = QString::fromLatin1(kUsualCqText);
+    cq_->setText(cq_in_use_);
+    logger_keys_ = named(new QCheckBox(QStringLiteral("Loggers' function keys"), this),
+                         "cbBandLoggerKeys", QStringLiteral("Loggers' function keys"),
+                         QStringLiteral("In a pile-up: F1 CQ, F2 exchange, F3 TU, F4 your call, "
+                                        "F5 his call, F7 ?, F8 AGN; the guide moves to F11"));
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("lbBandNotice"));
     notice_->setWordWrap(true);
@@ -117,29 +145,48 @@ BandWindow::BandWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     rit->addWidget(rit_);
     rit->addWidget(rit_zero_);
     form->addRow(QStringLiteral("RIT"), rit);
+    form->addRow(QStringLiteral("AGC"), agc_);
     auto* seed = new QHBoxLayout;
     seed->addWidget(seed_);
     seed->addWidget(new_seed_);
     form->addRow(QStringLiteral("Seed"), seed);
     form->addRow(QStringLiteral("Callers"), callers_);
     form->addRow(QStringLiteral("LIDs"), lids_);
+    auto* speeds = new QHBoxLayout;
+    speeds->addWidget(slowest_);
+    speeds->addWidget(new QLabel(QStringLiteral("to"), this));
+    speeds->addWidget(fastest_);
+    form->addRow(QStringLiteral("Caller speeds"), speeds);
+    form->addRow(QStringLiteral("CQ"), cq_);
+    form->addRow(logger_keys_);
     auto* all = new QVBoxLayout(this);
     all->addLayout(form);
     all->addWidget(notice_);
     for (QWidget* w :
          {static_cast<QWidget*>(snr_), static_cast<QWidget*>(qsb_), static_cast<QWidget*>(qrn_),
           static_cast<QWidget*>(spread_), static_cast<QWidget*>(bandwidth_),
-          static_cast<QWidget*>(rit_), static_cast<QWidget*>(seed_),
-          static_cast<QWidget*>(callers_), static_cast<QWidget*>(lids_)})
+          static_cast<QWidget*>(rit_), static_cast<QWidget*>(agc_), static_cast<QWidget*>(seed_),
+          static_cast<QWidget*>(callers_), static_cast<QWidget*>(lids_),
+          static_cast<QWidget*>(slowest_), static_cast<QWidget*>(cq_)})
         if (auto* label = qobject_cast<QLabel*>(form->labelForField(w))) label->setBuddy(w);
 
-    for (QCheckBox* box : {on_, flutter_, qrm_, new_seed_})
+    for (QCheckBox* box : {on_, flutter_, qrm_, new_seed_, logger_keys_})
         connect(box, &QCheckBox::toggled, this, &BandWindow::emit_changed);
     for (QSpinBox* spin : {snr_, spread_, bandwidth_, rit_, callers_, lids_})
         connect(spin, &QSpinBox::valueChanged, this, &BandWindow::emit_changed);
-    for (QComboBox* combo : {qsb_, qrn_})
+    for (QComboBox* combo : {qsb_, qrn_, agc_})
         connect(combo, &QComboBox::currentIndexChanged, this, &BandWindow::emit_changed);
     connect(seed_, &QLineEdit::editingFinished, this, &BandWindow::emit_changed);
+    connect(cq_, &QLineEdit::editingFinished, this, [this] {
+        const QString typed = cq_->text().trimmed();
+        cq_in_use_ = typed.isEmpty() ? QString::fromLatin1(kUsualCqText) : typed;
+        cq_->setModified(false);
+        emit_changed();
+    });
+    for (QSpinBox* spin : {slowest_, fastest_}) {
+        connect(spin, &QSpinBox::valueChanged, this, &BandWindow::hold_speed_ends);
+        connect(spin, &QSpinBox::valueChanged, this, &BandWindow::emit_changed);
+    }
     connect(rit_zero_, &QPushButton::clicked, this, [this] { rit_->setValue(0); });
     connect(new_seed_, &QCheckBox::toggled, seed_, [this](bool on) { seed_->setEnabled(!on); });
 }
@@ -156,12 +203,22 @@ void BandWindow::show_settings(const BandSettings& s) {
     spread_->setValue(static_cast<int>(std::lround(c.level_spread_db)));
     bandwidth_->setValue(c.bandwidth_hz);
     rit_->setValue(c.rit_hz);
+    agc_->setCurrentIndex(static_cast<int>(c.agc));
     new_seed_->setChecked(s.new_seed_each_run);
     seed_->setEnabled(!s.new_seed_each_run);
     seed_in_use_ = c.seed;
     seed_->setText(QString::number(c.seed));
     callers_->setValue(s.callers);
     lids_->setValue(s.lid_percent);
+    const CallerSpeedRange speeds = held_inside(s.caller_speeds);
+    slowest_->setRange(-CallerSpeedRange::limit, CallerSpeedRange::limit);
+    fastest_->setRange(-CallerSpeedRange::limit, CallerSpeedRange::limit);
+    slowest_->setValue(speeds.slowest);
+    fastest_->setValue(speeds.fastest);
+    hold_speed_ends();
+    cq_in_use_ = QString::fromStdString(s.cq_text);
+    if (!cq_->isModified()) cq_->setText(cq_in_use_);
+    logger_keys_->setChecked(s.logger_keys);
     showing_ = false;
 }
 
@@ -177,17 +234,26 @@ BandSettings BandWindow::settings() const {
     c.level_spread_db = spread_->value();
     c.bandwidth_hz = bandwidth_->value();
     c.rit_hz = rit_->value();
+    c.agc = static_cast<AgcMode>(std::clamp(agc_->currentIndex(), 0, 2));
     s.new_seed_each_run = new_seed_->isChecked();
     bool ok = false;
     const qulonglong typed = seed_->text().toULongLong(&ok);
     c.seed = ok ? typed : seed_in_use_;
     s.callers = callers_->value();
     s.lid_percent = lids_->value();
+    s.caller_speeds = held_inside({slowest_->value(), fastest_->value()});
+    s.cq_text = cq_in_use_.toStdString();
+    s.logger_keys = logger_keys_->isChecked();
     return s;
 }
 
 void BandWindow::set_notice(const QString& text) {
     notice_->setText(text.isEmpty() ? keys_text() : text + QLatin1Char('\n') + keys_text());
+}
+
+void BandWindow::hold_speed_ends() {
+    slowest_->setMaximum(fastest_->value());
+    fastest_->setMinimum(slowest_->value());
 }
 
 void BandWindow::emit_changed() {

@@ -2,6 +2,7 @@
 // The Band window (Tools > "Band Conditions..."): the band's switch and conditions,
 // and the pile-up's callers and LIDs.
 // Non-modal; every change is handed on at once through changed().
+#include <QString>
 #include <QWidget>
 
 #include "band/band_settings.h"
@@ -35,6 +36,8 @@ class BandWindow : public QWidget {
 
   private:
     void emit_changed();
+    // Neither end of the callers' speeds passes the other.
+    void hold_speed_ends();
 
     QCheckBox* on_;
     QSpinBox* snr_;
@@ -46,11 +49,19 @@ class BandWindow : public QWidget {
     QSpinBox* bandwidth_;
     QSpinBox* rit_;
     QPushButton* rit_zero_;
+    QComboBox* agc_;
     QCheckBox* new_seed_;
     QLineEdit* seed_;
     QSpinBox* callers_;
     QSpinBox* lids_;
+    QSpinBox* slowest_;
+    QSpinBox* fastest_;
+    QLineEdit* cq_;
+    QCheckBox* logger_keys_;
     QLabel* notice_;
     bool showing_ = false;
     std::uint64_t seed_in_use_ = 1;
+    // The CQ as last confirmed (Enter, or leaving its box): what is typed meanwhile
+    // counts for nothing, and a change elsewhere does not write over it.
+    QString cq_in_use_;
 };

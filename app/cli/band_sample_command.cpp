@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "band/band_sample.h"
 #include "cli/contest_sample.h"
@@ -22,8 +23,9 @@ namespace {
 const char* const kUsage =
     "Usage: dashwren --band-sample OUT [--seconds N] [--qsb off|slow|fast] [--flutter]\n"
     "                [--qrn 0..3] [--qrm] [--snr DB] [--bandwidth HZ] [--rit HZ]\n"
-    "                [--pitch HZ] [--wpm N] [--seed N]\n"
-    "                [--callers N [--lids P] [--answers KEY.csv]] [--contest NAME]\n"
+    "                [--pitch HZ] [--wpm N] [--seed N] [--agc fast|slow|off]\n"
+    "                [--callers N [--lids P] [--answers KEY.csv] [--slowest D]\n"
+    "                [--fastest D] [--cq TEXT]] [--contest NAME]\n"
     "\n"
     "Renders stations calling CQ in the live band, or with --callers a pile-up answering\n"
     "the operator's CQ, as the operator hears them through the receiver, and saves the\n"
@@ -38,15 +40,22 @@ const char* const kUsageEnd =
     "  --snr DB        signal to noise in 500 Hz, -10..60 (default 15)\n"
     "  --bandwidth HZ  receiver filter, 100..600 in 50 Hz steps (default 500)\n"
     "  --rit HZ        receiver offset, -500..500 (default 0)\n"
+    "  --agc A         the receiver's AGC: fast, slow or off (default fast)\n"
     "  --pitch HZ      the operator's pitch, where the filter sits, 300..1500 (default 700)\n"
     "  --wpm N         the speed, 5..75 (default 25): stations calling CQ send within\n"
     "                  3 of it; with --callers it is the operator's CQ, and each caller\n"
-    "                  sends from 3 below to 5 above it (never below 5)\n"
+    "                  sends from --slowest to --fastest above it (never below 5)\n"
     "  --seed N        the band's seed: the same seed, the same samples (default 1)\n"
     "  --callers N     a pile-up instead: the operator's CQ at --wpm, then on average\n"
     "                  N callers, 1..8, answering at pitches of their own, worked as Demo\n"
     "                  works them\n"
     "  --lids P        with --callers, the share of careless callers, 0..100 % (default 0)\n"
+    "  --slowest D     with --callers, the slowest caller's speed in wpm above --wpm\n"
+    "                  (below it when negative), -20..20 (default -3)\n"
+    "  --fastest D     with --callers, the fastest caller's, -20..20, not below --slowest\n"
+    "                  (default 5)\n"
+    "  --cq TEXT       with --callers, the operator's CQ, <call> standing for the call\n"
+    "                  (default \"CQ TEST <call>\"; \"CQ\" is put in front when missing)\n"
     "  --contest NAME  stations of that contest (dashwren --contests lists the names),\n"
     "                  calling CQ and giving their exchanges\n"
     "  --answers KEY   with --callers, also write the answer key to KEY, a CSV file with\n"
@@ -67,6 +76,8 @@ struct Options {
     // A pile-up answering a CQ instead of stations calling CQ.
     std::optional<int> callers;
     std::optional<int> lid_percent;
+    std::optional<int> slowest, fastest;
+    std::optional<std::string> cq;
     std::optional<std::string> contest;
     // Where the pile-up's answer key goes.
     std::optional<std::string> answers;
@@ -100,7 +111,8 @@ Options parse(const std::vector<std::string>& args) {
         static const char* const valued[] = {"--seconds",   "--qsb",     "--qrn",   "--snr",
                                              "--bandwidth", "--rit",     "--pitch", "--wpm",
                                              "--seed",      "--callers", "--lids",
-                                             "--contest",   "--answers"};
+                                             "--contest",   "--answers", "--slowest",
+                                             "--fastest",   "--cq",      "--agc"};
         if (std::find(std::begin(valued), std::end(valued), name) == std::end(valued))
             throw BadArguments{"unknown option " + name};
         if (!value) {
@@ -111,6 +123,8 @@ Options parse(const std::vector<std::string>& args) {
         if (name == "--seconds") o.sample.seconds = number<double>(name, v, 1, 3600);
         if (name == "--qsb" && !qsb_from_name(v, c.qsb))
             throw BadArguments{"--qsb is off, slow or fast, not \"" + v + "\""};
+        if (name == "--agc" && !agc_from_name(v, c.agc))
+            throw BadArguments{"--agc is fast, slow or off, not \"" + v + "\""};
         if (name == "--qrn") c.qrn_level = number<int>(name, v, 0, BandConditions::max_qrn_level);
         if (name == "--snr")
             c.snr_db =
@@ -132,6 +146,13 @@ Options parse(const std::vector<std::string>& args) {
         if (name == "--callers") o.callers = number<int>(name, v, 1, BandSettings::max_callers);
         if (name == "--lids") o.lid_percent = number<int>(name, v, 0, 100);
         if (name == "--contest") o.contest = v;
+        if (name == "--slowest" || name == "--fastest")
+            (name == "--slowest" ? o.slowest : o.fastest) =
+                number<int>(name, v, -CallerSpeedRange::limit, CallerSpeedRange::limit);
+        if (name == "--cq") {
+            if (v.find_first_not_of(' ') == std::string::npos) throw BadArguments{"--cq needs a text"};
+            o.cq = v;
+        }
         if (name == "--answers") {
             if (v.empty()) throw BadArguments{"--answers needs a file name"};
             o.answers = v;
@@ -140,6 +161,13 @@ Options parse(const std::vector<std::string>& args) {
     if (o.contest && o.callers) throw BadArguments{"--contest does not go with --callers yet"};
     if (o.lid_percent && !o.callers) throw BadArguments{"--lids needs --callers"};
     if (o.answers && !o.callers) throw BadArguments{"--answers needs --callers"};
+    for (const auto& [given, option] : {std::pair{o.slowest.has_value(), "--slowest"},
+                                        std::pair{o.fastest.has_value(), "--fastest"},
+                                        std::pair{o.cq.has_value(), "--cq"}})
+        if (given && !o.callers) throw BadArguments{std::string(option) + " needs --callers"};
+    const CallerSpeedRange usual;
+    if (o.slowest.value_or(usual.slowest) > o.fastest.value_or(usual.fastest))
+        throw BadArguments{"--slowest is above --fastest"};
     if (operands.size() != 1)
         throw BadArguments{"--band-sample needs one OUT file, " + std::to_string(operands.size()) +
                            " given"};
@@ -159,6 +187,9 @@ PileupSampleOptions pileup_options(const Options& o) {
     p.volume = o.sample.volume;
     p.callers = *o.callers;
     p.lid_percent = o.lid_percent.value_or(0);
+    p.caller_speeds = {o.slowest.value_or(p.caller_speeds.slowest),
+                       o.fastest.value_or(p.caller_speeds.fastest)};
+    if (o.cq) p.cq_text = text_from_utf8(*o.cq);
     return p;
 }
 

@@ -1,6 +1,8 @@
 #include "pileup/pileup_parts.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,7 +22,23 @@ namespace {
 // Often enough that a caller starts within a few milliseconds of its time.
 constexpr int kPollMs = 20;
 
+// The guide's key while the loggers' keys take F1.
+constexpr int kGuideKeyWithLoggerKeys = Qt::Key_F11;
+
 }  // namespace
+
+std::optional<LoggerKey> logger_key(int qt_key) {
+    switch (qt_key) {
+        case Qt::Key_F1: return LoggerKey::kCq;
+        case Qt::Key_F2: return LoggerKey::kExchange;
+        case Qt::Key_F3: return LoggerKey::kTu;
+        case Qt::Key_F4: return LoggerKey::kMyCall;
+        case Qt::Key_F5: return LoggerKey::kHisCall;
+        case Qt::Key_F7: return LoggerKey::kQuery;
+        case Qt::Key_F8: return LoggerKey::kAgain;
+        default: return std::nullopt;
+    }
+}
 
 std::unique_ptr<PileupParts> attach_pileup(TCWFM& window, PileupBand& band) {
     return std::make_unique<PileupParts>(window, band, window.clock());
@@ -65,9 +83,12 @@ PileupParts::PileupParts(TCWFM& window, PileupBand& band, const Clock& clock)
     key(Qt::Key_F5, [this] { send_exchange_again(); });
     key(Qt::Key_F6, [this] { ask_again(); });
     key(Qt::Key_F7, [this] { send_tu(); });
+    // The loggers' keys come before the window's shortcuts (F1 to F4 are its own).
+    qApp->installEventFilter(this);
 }
 
 PileupParts::~PileupParts() {
+    qApp->removeEventFilter(this);
     timer_->stop();
     main_.set_contest_takeover(nullptr);
     engine_->stop();
@@ -109,12 +130,74 @@ void PileupParts::tune() {
     engine_->set_callers(band_.callers());
     engine_->set_lid_percent(band_.lid_percent());
     engine_->set_level_spread_db(band_.level_spread_db());
+    take_settings();
     engine_->cq();
     timer_->start();
 }
 
 void PileupParts::enter() {
+    take_settings();
     engine_->send_entry();
+}
+
+void PileupParts::take_settings() {
+    engine_->set_caller_speeds(band_.caller_speeds());
+    const Text cq = band_.cq_text();
+    engine_->set_cq_text(cq.empty() ? Text(std::begin(kUsualCqText), std::end(kUsualCqText) - 1)
+                                    : cq);
+}
+
+bool PileupParts::logger_keys_active() const {
+    return band_.logger_keys() && takes_over();
+}
+
+void PileupParts::send_logger_key(LoggerKey key) {
+    if (!logger_keys_active()) return;
+    take_settings();
+    if (!running()) {
+        // Before the pile-up has started only its CQ does anything: it starts it, as Tune.
+        if (key == LoggerKey::kCq) tune();
+        return;
+    }
+    PileupEngine& e = *engine_;
+    const ContestView& view = main_.contest_parts().view;
+    const bool working = e.phase() == PileupEngine::Phase::kWorking && e.worked();
+    Text text;
+    switch (key) {
+        case LoggerKey::kCq: text = e.cq_message(); break;
+        case LoggerKey::kExchange: text = e.operator_exchange(); break;
+        case LoggerKey::kTu: text = u"TU " + view.call_box_text(); break;
+        case LoggerKey::kMyCall: text = view.call_box_text(); break;
+        // The call in the entry; while working (the entry then holds the exchange
+        // copied) the call sent to the station worked.
+        case LoggerKey::kHisCall: text = working ? e.his_call() : trim(view.entry_text()); break;
+        case LoggerKey::kQuery: text = u"?"; break;
+        case LoggerKey::kAgain: text = u"AGN"; break;
+    }
+    e.send_as_operator(text);
+}
+
+bool PileupParts::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &main_ || !band_.logger_keys()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const std::optional<LoggerKey> logger = logger_key(key->key());
+    const bool guide = key->key() == kGuideKeyWithLoggerKeys;
+    if (!guide && (!logger || !logger_keys_active())) return false;
+    // Taken before any shortcut, the key then comes as a key press, acted on once.
+    event->accept();
+    if (type == QEvent::KeyPress) {
+        if (guide) {
+            if (auto* item = main_.findChild<QAction*>(QStringLiteral("UsersGuide1")))
+                item->trigger();
+        } else {
+            send_logger_key(*logger);
+        }
+    }
+    return true;
 }
 
 void PileupParts::poll() {

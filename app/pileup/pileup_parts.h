@@ -3,7 +3,8 @@
 // "Callers" setting above 1, Run and Demo belong to the pile-up: Tune (F2) is the
 // operator's CQ, Enter in the entry sends the message that fits (the CQ, the call and
 // exchange, the TU), F5 sends the exchange again, F6 asks "AGN?" and F7 sends TU, and
-// the one-station engine's tick stands still. The robot text window shows the callers. With Callers at
+// the one-station engine's tick stands still. With the loggers' keys on in the Band
+// window, F1 to F8 are the contest loggers' in the pile-up instead (the guide on F11). The robot text window shows the callers. With Callers at
 // 1, or the band off, nothing here acts and the window runs as it always has.
 //
 // Also here: Tools > "Log Check...", the log check of the session's pile-up contacts,
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bridge/qt_event_pump.h"
@@ -34,7 +36,17 @@ class PileupBand {
     virtual int callers() const = 0;
     virtual int lid_percent() const = 0;
     virtual double level_spread_db() const = 0;
+    // The callers' speeds around the operator's, the CQ text ("<call>" for the call;
+    // empty: the usual one) and whether the function keys are the contest loggers'.
+    virtual CallerSpeedRange caller_speeds() const { return {}; }
+    virtual Text cq_text() const { return {}; }
+    virtual bool logger_keys() const { return false; }
 };
+
+// With the loggers' keys on, the keys of a pile-up and the message each sends.
+enum class LoggerKey { kCq, kExchange, kTu, kMyCall, kHisCall, kQuery, kAgain };
+// The logger key on `qt_key` pressed without modifiers, if it is one.
+std::optional<LoggerKey> logger_key(int qt_key);
 
 class PileupParts : public QObject,
                     public ContestTakeover,
@@ -61,6 +73,10 @@ class PileupParts : public QObject,
     void send_exchange_again();
     void ask_again();
     void send_tu();
+    // A key of the contest loggers' set: its message, sent as the operator sends.
+    void send_logger_key(LoggerKey key);
+    // The loggers' keys are the function keys now: on, and the pile-up has Run or Demo.
+    bool logger_keys_active() const;
     LogCheckWindow* open_log_check();
     LogCheckWindow* log_check() const { return log_check_; }
     // The contacts of the session in progress (or the last one), in order.
@@ -71,7 +87,13 @@ class PileupParts : public QObject,
     // pile-up itself ends at the next poll, as the band is no longer heard.
     void band_going();
 
+  protected:
+    // The loggers' keys, before the window's own shortcuts and the focused control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // The Band window's pile-up settings as they are now, for what is sent next.
+    void take_settings();
     // PileupObserver
     void pileup_cq(int callers) override;
     void pileup_contact(const ContactCheck& contact) override;

@@ -16,3 +16,15 @@ int BandForPileup::lid_percent() const {
 double BandForPileup::level_spread_db() const {
     return band_.settings().conditions.level_spread_db;
 }
+
+CallerSpeedRange BandForPileup::caller_speeds() const {
+    return band_.settings().caller_speeds;
+}
+
+Text BandForPileup::cq_text() const {
+    return text_from_utf8(band_.settings().cq_text);
+}
+
+bool BandForPileup::logger_keys() const {
+    return band_.settings().logger_keys;
+}

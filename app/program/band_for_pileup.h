@@ -1,7 +1,7 @@
 #pragma once
 // The live band as the pile-up sees it: the band while the keyer goes through it, and
-// the Callers, LIDs and level spread of the Band window's settings as they are now,
-// so that a change there counts at the next CQ.
+// the Callers, LIDs, level spread, caller speeds, CQ and keys of the Band window's
+// settings as they are now, so that a change there counts at the next CQ.
 #include "band/band_parts.h"
 #include "pileup/pileup_parts.h"
 
@@ -13,6 +13,9 @@ class BandForPileup final : public PileupBand {
     int callers() const override;
     int lid_percent() const override;
     double level_spread_db() const override;
+    CallerSpeedRange caller_speeds() const override;
+    Text cq_text() const override;
+    bool logger_keys() const override;
 
   private:
     const BandParts& band_;

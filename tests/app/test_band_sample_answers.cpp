@@ -1,6 +1,7 @@
 // dashwren --band-sample --callers N --answers KEY.csv: the answer key of a rendered
 // pile-up, one line per caller heard, and each caller is found in the sound where the
 // key puts it: its tone rises at its pitch at the moment the key gives.
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <sstream>
 
 #include "cli/band_sample_command.h"
+#include "keyer/text.h"
+#include "pileup/morse_timing.h"
 #include "pileup/pitch_peaks.h"
 
 namespace {
@@ -109,6 +112,72 @@ TEST(BandSampleAnswers, TheKeyPutsEachCallerWhereTheSoundHasIt) {
         }
         EXPECT_GE(heard_alone, 2);
     }
+}
+
+// The callers' speeds and the CQ as asked: every caller in the key sends within the
+// range around --wpm, and the first answers come right after the CQ asked for ends
+// (the CQ starts the sample), however long it is.
+TEST(BandSampleAnswers, CallersSendAtTheSpeedsAskedAndAnswerTheCqAsked) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* slowest;
+        const char* fastest;
+        const char* cq;
+        Text sent;  // the CQ as sent
+        int low, high;
+    } cases[] = {
+        {"-6", "-2", "CQ <call>", u"CQ QX0DAH", 18, 22},
+        {"0", "8", "test <call> <call> test", u"CQ TEST QX0DAH QX0DAH TEST", 24, 32},
+        {"3", "3", "CQ CQ CQ TEST <call>", u"CQ CQ CQ TEST QX0DAH", 27, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cq);
+        const QString out = dir.filePath(QStringLiteral("pile.wav"));
+        const QString key = dir.filePath(QStringLiteral("key.csv"));
+        std::ostringstream o, e;
+        ASSERT_EQ(run_band_sample_command(
+                      {"--band-sample", out.toStdString(), "--callers", "6", "--seconds", "40",
+                       "--wpm", "24", "--slowest", c.slowest, "--fastest", c.fastest, "--cq",
+                       c.cq, "--seed", "9", "--answers", key.toStdString()},
+                      o, e),
+                  0)
+            << e.str();
+        QFile f(key);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 4);
+        for (int i = 1; i < lines.size(); ++i) {
+            const QStringList fields = lines[i].split(QLatin1Char(','));
+            ASSERT_EQ(fields.size(), 4);
+            EXPECT_GE(fields[2].toInt(), c.low) << lines[i].toStdString();
+            EXPECT_LE(fields[2].toInt(), c.high) << lines[i].toStdString();
+        }
+        const double cq_end = morse_seconds(c.sent, 24);
+        const double first = lines[1].split(QLatin1Char(','))[3].toDouble();
+        EXPECT_GT(first, cq_end);
+        EXPECT_LT(first, cq_end + 1.0);
+    }
+
+    // Options that make no sense are said, and nothing is written.
+    const std::string out = dir.filePath(QStringLiteral("bad.wav")).toStdString();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--band-sample", out, "--callers", "4", "--slowest", "-21"},
+             {"--band-sample", out, "--callers", "4", "--fastest", "21"},
+             {"--band-sample", out, "--callers", "4", "--slowest", "2", "--fastest", "1"},
+             {"--band-sample", out, "--callers", "4", "--slowest", "6"},
+             {"--band-sample", out, "--callers", "4", "--cq", "  "},
+             {"--band-sample", out, "--slowest", "-1"},
+             {"--band-sample", out, "--cq", "CQ"},
+             {"--band-sample", out, "--agc", "medium"},
+         }) {
+        std::ostringstream o, e;
+        EXPECT_EQ(run_band_sample_command(args, o, e), 2) << args.back();
+        const std::string said = e.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
 }
 
 TEST(BandSampleAnswers, AKeyWithoutAPileUpOrThatCannotBeWrittenIsSaid) {

@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -179,6 +181,57 @@ TEST_F(BandWindowTest, CallersAndLidsAreShownAndKeptBesideTheOtherSettings) {
     EXPECT_EQ(band->settings().callers, 2);
     EXPECT_EQ(band->settings().lid_percent, 0);
     EXPECT_EQ(band->settings().conditions.snr_db, 9);
+}
+
+// The callers' speeds, the CQ text, the loggers' keys and the AGC set in the window are kept in
+// band.cfg and come back after a restart. The CQ is typed key by key, blanks and all:
+// the window does not write the setting back into the box while it is typed.
+TEST_F(BandWindowTest, CallerSpeedsCqLoggerKeysAndAgcSurviveARestart) {
+    attach();
+    band->open_window();
+    auto* slowest = band_child<QSpinBox>("seBandCallerSlowest");
+    auto* fastest = band_child<QSpinBox>("seBandCallerFastest");
+    auto* cq = band_child<QLineEdit>("edBandCq");
+    auto* keys = band_child<QCheckBox>("cbBandLoggerKeys");
+    EXPECT_EQ(slowest->value(), -3);
+    EXPECT_EQ(fastest->value(), 5);
+    EXPECT_EQ(cq->text(), QStringLiteral("CQ TEST <call>"));
+    EXPECT_FALSE(keys->isChecked());
+
+    fastest->setValue(2);
+    slowest->setValue(-6);
+    // Neither end passes the other.
+    slowest->setValue(9);
+    EXPECT_EQ(slowest->value(), 2);
+    slowest->setValue(-6);
+    keys->setChecked(true);
+    band_child<QComboBox>("cbBandAgc")->setCurrentIndex(1);
+    cq->clear();
+    for (const QChar c : QStringLiteral("cq <call> test")) {
+        QKeyEvent down(QEvent::KeyPress, c == u' ' ? int{Qt::Key_Space} : Qt::Key_A, Qt::NoModifier,
+                       QString(c));
+        QApplication::sendEvent(cq, &down);
+        // Every other control changing meanwhile must not undo what is typed.
+        band_child<QSpinBox>("seBandSnr")->setValue(band->settings().conditions.snr_db == 9 ? 10 : 9);
+    }
+    EXPECT_EQ(cq->text(), QStringLiteral("cq <call> test"));
+    emit cq->editingFinished();
+    pump(20);
+    EXPECT_EQ(band->settings().cq_text, "cq <call> test");
+
+    band.reset();
+    attach();
+    EXPECT_EQ(band->settings().caller_speeds.slowest, -6);
+    EXPECT_EQ(band->settings().caller_speeds.fastest, 2);
+    EXPECT_EQ(band->settings().cq_text, "cq <call> test");
+    EXPECT_TRUE(band->settings().logger_keys);
+    EXPECT_EQ(band->settings().conditions.agc, AgcMode::slow);
+    band->open_window();
+    EXPECT_EQ(band_child<QComboBox>("cbBandAgc")->currentText(), QStringLiteral("Slow"));
+    EXPECT_EQ(band_child<QSpinBox>("seBandCallerSlowest")->value(), -6);
+    EXPECT_EQ(band_child<QSpinBox>("seBandCallerFastest")->value(), 2);
+    EXPECT_EQ(band_child<QLineEdit>("edBandCq")->text(), QStringLiteral("cq <call> test"));
+    EXPECT_TRUE(band_child<QCheckBox>("cbBandLoggerKeys")->isChecked());
 }
 
 }  // namespace

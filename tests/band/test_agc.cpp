@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "band/band_mix.h"
+#include "band/receiver.h"
 #include "band_signals.h"
 
 namespace {
@@ -94,6 +95,51 @@ TEST(Agc, AWeakStationAfterALoudOneIsHeardSoon) {
     EXPECT_LT(seconds, Agc::hang_seconds + 0.1);
     // And it was held down meanwhile: the hang is there.
     EXPECT_GT(seconds, Agc::hang_seconds * 0.8);
+}
+
+// Each AGC choice on a loud signal (ten times the threshold) and a weak one after it
+// (a tenth of it): fast and slow hold the loud one at the threshold, then hold their
+// gain for their hang and recover at their rate until the weak one is at full gain;
+// off lets both through at full gain. Measured on the gain itself: the output over
+// the input, the look-ahead's delay taken into account.
+TEST(Agc, EachChoiceHoldsAndRecoversAsItSays) {
+    struct Case {
+        AgcMode mode;
+        double hang_s, db_per_s;  // 0 dB/s: no gain change at all
+    } cases[] = {
+        {AgcMode::fast, Agc::hang_seconds, Agc::recovery_db_per_second},
+        {AgcMode::slow, Agc::slow_hang_seconds, Agc::slow_recovery_db_per_second},
+        {AgcMode::off, 0, 0},
+    };
+    const double threshold = 0.5, loud = 10 * threshold, weak = threshold / 10;
+    const std::size_t loud_n = rate / 5, weak_n = 3 * rate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(agc_name(c.mode));
+        Agc agc;
+        agc.set_mode(c.mode);
+        agc.set_threshold(threshold);
+        std::vector<float> x(loud_n + weak_n), envelope(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            envelope[i] = static_cast<float>(i < loud_n ? loud : weak);
+            x[i] = envelope[i];  // a steady carrier's envelope as the signal
+        }
+        std::vector<float> out = x;
+        agc.process(out.data(), envelope.data(), out.size());
+        const auto gain_db = [&](std::size_t i) {  // of input sample i
+            return db(out[i + Agc::look_ahead] / x[i]);
+        };
+        // The loud signal, once the gain has come down, sits at the threshold (off: as
+        // it came).
+        const double loud_gain = gain_db(loud_n - 100);
+        EXPECT_NEAR(loud_gain, c.db_per_s > 0 ? db(threshold / loud) : 0.0, 0.1);
+        // When the weak signal is back within 1 dB of full gain.
+        std::size_t back = loud_n;
+        while (back + Agc::look_ahead < x.size() && gain_db(back) < -1) ++back;
+        const double seconds = static_cast<double>(back - loud_n) / rate;
+        const double expected =
+            c.db_per_s > 0 ? c.hang_s + (-loud_gain - 1) / c.db_per_s : 0.0;
+        EXPECT_NEAR(seconds, expected, 0.02) << "expected about " << expected << " s";
+    }
 }
 
 }  // namespace

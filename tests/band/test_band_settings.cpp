@@ -72,6 +72,82 @@ TEST(BandSettings, PileUpSettingsReadBackAndStayInRange) {
     }
 }
 
+// The callers' speed range, the CQ text and the loggers' keys: what is written reads
+// back; a value the program cannot use keeps the default (or is held inside), and a
+// CQ text never breaks the file into lines of its own.
+TEST(BandSettings, CallerSpeedsCqTextAndKeysReadBack) {
+    BandSettings s;
+    s.caller_speeds = {-6, 2};
+    s.cq_text = "CQ <call> TEST";
+    s.logger_keys = true;
+    std::vector<std::string> problems;
+    const BandSettings back = parse_band_settings(format_band_settings(s), &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(back.caller_speeds.slowest, -6);
+    EXPECT_EQ(back.caller_speeds.fastest, 2);
+    EXPECT_EQ(back.cq_text, "CQ <call> TEST");
+    EXPECT_TRUE(back.logger_keys);
+
+    struct Case {
+        const char* name;
+        const char* text;
+        int slowest, fastest;
+        const char* cq;
+        bool keys;
+        std::size_t problems;
+    } cases[] = {
+        {"none given", "", -3, 5, "CQ TEST <call>", false, 0},
+        {"a CQ with = and # in it", "cq = CQ = # TEST <call>  \n", -3, 5, "CQ = # TEST <call>", false, 0},
+        {"an empty CQ", "cq=\n", -3, 5, "CQ TEST <call>", false, 1},
+        {"past the limit", "callers_slowest=-99\ncallers_fastest=99\n", -20, 20, "CQ TEST <call>",
+         false, 0},
+        {"the wrong way round", "callers_slowest=4\ncallers_fastest=-1\n", -1, 4,
+         "CQ TEST <call>", false, 0},
+        {"not numbers, not a switch", "callers_slowest=slow\ncallers_fastest=\nlogger_keys=F1\n",
+         -3, 5, "CQ TEST <call>", false, 3},
+        {"keys on", "logger_keys=yes\n", -3, 5, "CQ TEST <call>", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> found;
+        const BandSettings r = parse_band_settings(c.text, &found);
+        EXPECT_EQ(found.size(), c.problems);
+        EXPECT_EQ(r.caller_speeds.slowest, c.slowest);
+        EXPECT_EQ(r.caller_speeds.fastest, c.fastest);
+        EXPECT_EQ(r.cq_text, c.cq);
+        EXPECT_EQ(r.logger_keys, c.keys);
+    }
+
+    // A line break or tab put in the text in the program stays one line in the file.
+    s.cq_text = "CQ\nsnr=60\tTEST";
+    const std::string written = format_band_settings(s);
+    EXPECT_NE(written.find("\ncq=CQ snr=60 TEST\n"), std::string::npos) << written;
+    EXPECT_EQ(parse_band_settings(written, nullptr).conditions.snr_db, BandSettings{}.conditions.snr_db);
+    s.cq_text = " \r\n ";
+    EXPECT_EQ(parse_band_settings(format_band_settings(s), nullptr).cq_text, "CQ TEST <call>");
+}
+
+TEST(BandSettings, TheAgcChoiceReadsBack) {
+    struct Case {
+        const char* text;
+        AgcMode agc;
+        std::size_t problems;
+    } cases[] = {
+        {"", AgcMode::fast, 0},
+        {"agc=slow\n", AgcMode::slow, 0},
+        {"agc=off\n", AgcMode::off, 0},
+        {"agc=Slow\n", AgcMode::fast, 1},
+        {"agc=\n", AgcMode::fast, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        const BandSettings s = parse_band_settings(c.text, &problems);
+        EXPECT_EQ(s.conditions.agc, c.agc) << c.text;
+        EXPECT_EQ(problems.size(), c.problems) << c.text;
+        EXPECT_EQ(parse_band_settings(format_band_settings(s), nullptr).conditions.agc, c.agc);
+    }
+}
+
 TEST(BandSettings, ValuesOutOfRangeAreHeldInside) {
     const BandSettings s = parse_band_settings(
         "band=on\r\nbandwidth=2000\r\nrit=-999\r\nqrn=7\r\nseed=new\r\n", nullptr);

@@ -61,6 +61,43 @@ TEST(CallerDraw, EightCallersSitWithinTheSpread) {
     }
 }
 
+// The callers' speeds as the operator sets them around the own speed: every speed
+// drawn lies in the range and both ends are reached; never below 5 wpm; a range
+// past the limit is held at it, and one given the wrong way round is taken as meant.
+TEST(CallerDraw, CallerSpeedsStayInTheRangeSetAndReachBothEnds) {
+    struct Case {
+        const char* name;
+        int operator_wpm;
+        CallerSpeedRange range;
+        int slowest, fastest;  // the speeds expected at the ends
+    } cases[] = {
+        {"the usual range", 28, {}, 25, 33},
+        {"even around the operator", 20, {-4, 4}, 16, 24},
+        {"all faster", 30, {2, 6}, 32, 36},
+        {"one speed", 25, {0, 0}, 25, 25},
+        {"the wrong way round", 25, {3, -2}, 23, 28},
+        {"past the limit", 40, {-50, 50}, 20, 60},
+        {"never below 5 wpm", 8, {-6, -1}, 5, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeededRandom random(11);
+        CallerDrawContext ctx = context(kRstSerial, 0);
+        ctx.wpm = c.operator_wpm;
+        ctx.speeds = c.range;
+        std::set<int> seen;
+        Text county;
+        for (int i = 0; i < 400; ++i) {
+            const int wpm = draw_caller(random, ctx, draw_station_call, {}, county, i).voice.wpm;
+            EXPECT_GE(wpm, c.slowest);
+            EXPECT_LE(wpm, c.fastest);
+            seen.insert(wpm);
+        }
+        EXPECT_EQ(*seen.begin(), c.slowest);
+        EXPECT_EQ(*seen.rbegin(), c.fastest);
+    }
+}
+
 // Callers gather around the operator's pitch: a third of them within 10 Hz of it
 // (most of those zero-beat), most within 150 Hz, none beyond 300, as many below as
 // above. Two callers within a few hertz of each other happen in about half of the

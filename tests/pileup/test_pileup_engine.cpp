@@ -340,6 +340,93 @@ TEST(PileupEngine, AgainKeysRepeatTheExchange) {
     EXPECT_EQ(rig.audio.events.back().text, u"AGN?");
 }
 
+// The CQ the operator set is what the pile-up's CQ sends, with the call put in, and a
+// text that does not start with "CQ" is still sent as a CQ the callers answer.
+TEST(PileupEngine, TheCqSentIsTheTextTheOperatorSet) {
+    struct Case {
+        Text set, sent;
+    } cases[] = {
+        {u"CQ TEST <call> <call>", u"CQ TEST QX0DAH QX0DAH"},
+        {u"cq <call>", u"CQ QX0DAH"},
+        {u"  TEST <CALL>  ", u"CQ TEST QX0DAH"},
+        {u"CQ", u"CQ"},
+    };
+    for (const Case& c : cases) {
+        SeededRandom random(3);
+        PileupRig rig(random);
+        rig.engine->set_callers(2);
+        rig.engine->set_cq_text(c.set);
+        rig.engine->cq();
+        EXPECT_EQ(rig.audio.events.back().text, c.sent);
+        rig.run_for(3);
+        rig.until_quiet();
+        EXPECT_FALSE(rig.engine->callers().empty()) << text_to_utf8(c.sent);
+        // Enter with nothing typed sends it again.
+        rig.view.entry.clear();
+        rig.engine->send_entry();
+        EXPECT_EQ(rig.audio.events.back().text, c.sent);
+    }
+}
+
+// Messages a logger's keys send alone: the exchange alone brings the worked station's
+// answer as the call and exchange do; "AGN" and "?" with nobody worked make every
+// caller call again; the operator's own call alone is answered by nobody.
+TEST(PileupEngine, MessagesSentAloneAreTakenAsOnTheAir) {
+    enum class Then { kWorkedReplies, kWorkedSendsExchange, kAllCallAgain, kNobody };
+    struct Case {
+        const char* name;
+        bool working;
+        Text sent;
+        Then then;
+    } cases[] = {
+        {"the exchange alone, working", true, u"5NN 001", Then::kWorkedReplies},
+        {"AGN, working", true, u"AGN", Then::kWorkedSendsExchange},
+        {"AGN, nobody worked", false, u"AGN", Then::kAllCallAgain},
+        {"? alone, nobody worked", false, u"?", Then::kAllCallAgain},
+        {"the own call alone", false, u"QX0DAH", Then::kNobody},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeededRandom random(8);
+        PileupRig rig(random);
+        rig.engine->set_callers(3);
+        PileupCaller target;
+        if (c.working) {
+            target = rig.work_caller(0);
+        } else {
+            rig.engine->cq();
+            rig.run_for(3);
+            rig.until_quiet();
+        }
+        const double t = rig.engine->now_seconds();
+        rig.engine->send_as_operator(c.sent);
+        EXPECT_EQ(rig.audio.events.back().text, c.sent);
+        // The message, and a second for the answers to start.
+        rig.run_for(morse_seconds(c.sent, rig.view.speed) + 1.0);
+        std::vector<Text> texts;
+        std::set<int> senders;
+        for (const AudioEvent& e : rig.audio.of(AudioEvent::kCaller))
+            if (e.at >= t) {
+                texts.push_back(e.text);
+                senders.insert(e.id);
+            }
+        switch (c.then) {
+            case Then::kWorkedReplies:
+                EXPECT_EQ(texts, std::vector<Text>{target.reply});
+                break;
+            case Then::kWorkedSendsExchange:
+                EXPECT_EQ(texts, std::vector<Text>{trim(target.exchange)});
+                break;
+            case Then::kAllCallAgain:
+                EXPECT_EQ(senders.size(), rig.engine->callers().size());
+                break;
+            case Then::kNobody:
+                EXPECT_TRUE(texts.empty());
+                break;
+        }
+    }
+}
+
 // Works piles with every operator careless until one with the wanted mistake is in it.
 template <typename Act>
 void with_lid(LidMistake mistake, unsigned seed, Act act) {

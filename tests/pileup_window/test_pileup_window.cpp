@@ -24,6 +24,7 @@
 #include "contest/station_tuning.h"
 #include "fakes/fake_clock.h"
 #include "fakes/virtual_wave_out.h"
+#include "guide/guide_window.h"
 #include "pileup/log_check_window.h"
 #include "pileup/pileup_parts.h"
 #include "qt_text.h"
@@ -46,7 +47,11 @@ struct TestBand final : PileupBand {
     int callers() const override { return callers_setting; }
     int lid_percent() const override { return 0; }
     double level_spread_db() const override { return 6; }
+    Text cq_text() const override { return cq; }
+    bool logger_keys() const override { return loggers_keys; }
     VirtualWaveOut device;
+    Text cq;  // empty: the usual CQ
+    bool loggers_keys = false;
     mutable Band band;
     int callers_setting = 4;
     bool on = true;
@@ -172,6 +177,76 @@ TEST_F(PileupWindowTest, AScriptedOperatorWorksTenContactsInEachContestType) {
             advance(0.2);
         }
     }
+}
+
+// With the loggers' keys on, F1 to F8 send the loggers' messages in a pile-up, each
+// through the pile-up as anything sent, and a contact is worked with them alone; F11
+// opens the guide then. With the option off F1 opens the guide and F8 sends nothing.
+TEST_F(PileupWindowTest, TheLoggersKeysSendTheirMessagesInAPileUp) {
+    attach_users_guide(*w);
+    attach(4);
+    band->loggers_keys = true;
+    band->cq = u"CQ <call>";
+    press(Qt::Key_F1);
+    ASSERT_TRUE(pileup->running());
+    EXPECT_EQ(sends.texts.back(), u"CQ QX0DAH");
+    until_quiet();
+    const PileupCaller target = engine().callers().at(0);
+    using Phase = PileupEngine::Phase;
+    struct Step {
+        const char* name;
+        int key;
+        QString typed;  // into the emptied entry first, if not empty
+        Text sent;
+        Phase after;
+    } steps[] = {
+        {"F5 his call, as typed", Qt::Key_F5, to_qstring(target.call), target.call,
+         Phase::kWorking},
+        {"F2 the exchange", Qt::Key_F2, {}, u"5NN 001", Phase::kWorking},
+        {"F8 again", Qt::Key_F8, {}, u"AGN", Phase::kWorking},
+        {"F7 a question", Qt::Key_F7, {}, u"?", Phase::kWorking},
+        {"F4 my call", Qt::Key_F4, {}, u"QX0DAH", Phase::kWorking},
+        {"F5 his call, working", Qt::Key_F5, {}, target.call, Phase::kWorking},
+        {"F3 TU logs the copy", Qt::Key_F3, to_qstring(target.serial), u"TU QX0DAH",
+         Phase::kSignOff},
+        {"F1 the CQ again", Qt::Key_F1, {}, u"CQ QX0DAH", Phase::kCq},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        until_quiet();
+        if (!step.typed.isEmpty()) {
+            w->form()->edReply->clear();
+            type_keys(step.typed);
+        }
+        const std::size_t before = sends.texts.size();
+        press(step.key);
+        ASSERT_EQ(sends.texts.size(), before + 1);
+        EXPECT_EQ(sends.texts.back(), step.sent);
+        EXPECT_EQ(engine().phase(), step.after);
+    }
+    ASSERT_EQ(engine().contacts().size(), 1u);
+    EXPECT_EQ(engine().contacts().back().verdict, Verdict::kCorrect);
+    EXPECT_EQ(w->findChild<GuideWindow*>(), nullptr);  // F1 was the CQ each time
+    press(Qt::Key_F11);
+    pump(20);
+    ASSERT_NE(w->findChild<GuideWindow*>(), nullptr);
+    EXPECT_TRUE(w->findChild<GuideWindow*>()->isVisible());
+    w->findChild<GuideWindow*>()->close();
+    QApplication::setActiveWindow(w.get());
+    w->form()->edReply->setFocus();
+    pump(20);
+
+    // Off: the window's own keys, as without the option.
+    band->loggers_keys = false;
+    until_quiet();
+    const std::size_t before = sends.texts.size();
+    press(Qt::Key_F8);
+    press(Qt::Key_F4);
+    EXPECT_EQ(sends.texts.size(), before);
+    EXPECT_TRUE(w->form()->edReply->text().endsWith(QLatin1Char('?')));
+    press(Qt::Key_F2);
+    ASSERT_EQ(sends.texts.size(), before + 1);
+    EXPECT_EQ(sends.texts.back(), u"CQ QX0DAH");
 }
 
 TEST_F(PileupWindowTest, ARunWithPartsAndQueriesEndsInALogCheckWithABustedCall) {
