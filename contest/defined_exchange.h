@@ -30,9 +30,10 @@ class DefinedExchange {
     virtual Text exchange_caption() const = 0;
     // The log line's part after the call: the fields as copied.
     virtual Text log_fields(const Text& call) const = 0;
-    // A contact with `call` was logged from `entry`; the contest panel's text after it
-    // (the contest's name and the claimed score).
-    virtual Text contact_logged(const Text& call, const Text& entry) = 0;
+    // A contact with the station `call` was logged as `logged_call` (the call the
+    // operator sent, which a pile-up's operator may have busted) from `entry`; the
+    // contest panel's text after it (the contest's name and the claimed score).
+    virtual Text contact_logged(const Text& logged_call, const Text& call, const Text& entry) = 0;
     // The contest's length, which the contest period then follows.
     virtual int period_minutes() const = 0;
 };

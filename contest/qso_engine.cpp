@@ -77,6 +77,15 @@ Text log_line(int n, const Text& time, const Text& call, const Text& county, con
     }
 }
 
+Text defined_log_line(int n, const Text& time, const Text& call, const Text& fields) {
+    return pad_left(decimal(n), 4) + u" " + time + u" " + pad_right(call, 10) + fields;
+}
+
+std::int64_t period_minutes_left(DateTime now, DateTime start_time, const DefinedExchange* defined) {
+    return defined ? defined->period_minutes() - elapsed_whole_units(now, start_time, 1440.0)
+                   : contest_minutes_left(now, start_time);
+}
+
 Text log_line(int n, const Text& time, const SimulatorState& sim, int contest_type) {
     return log_line(n, time, sim.station_call, sim.county, sim.serial_no, contest_type);
 }
@@ -263,16 +272,14 @@ void QsoEngine::log_contact(int contest_type, const Text& entry) {
     view_.set_entry_text({});
     const DateTime now = clock_.now();
     const double elapsed = now - sim_.start_time;
-    const std::int64_t remaining =
-        defined_ ? defined_->period_minutes() - elapsed_whole_units(now, sim_.start_time, 1440.0)
-                 : contest_minutes_left(now, sim_.start_time);
+    const std::int64_t remaining = period_minutes_left(now, sim_.start_time, defined_);
     const int n = view_.log_count() + 1;
 
-    Text line = defined_ ? pad_left(decimal(n), 4) + u" " + view_.short_time(now) + u" " +
-                               pad_right(sim_.station_call, 10) + defined_->log_fields(sim_.station_call)
+    Text line = defined_ ? defined_log_line(n, view_.short_time(now), sim_.station_call,
+                                            defined_->log_fields(sim_.station_call))
                          : log_line(n, view_.short_time(now), sim_, contest_type);
     if (!line.empty()) view_.add_log_line(line);
-    if (defined_) view_.set_contest_panel_text(defined_->contact_logged(sim_.station_call, entry));
+    if (defined_) view_.set_contest_panel_text(defined_->contact_logged(sim_.station_call, sim_.station_call, entry));
     view_.clear_robot_text();
     if (n > 10) view_.set_log_top_index(n - 10);
     view_.set_progress_text(progress_text(n, elapsed, remaining));

@@ -73,6 +73,12 @@ Text log_line(int n, const Text& time, const SimulatorState& sim, int contest_ty
 // The same line for a station given by its call, county and serial.
 Text log_line(int n, const Text& time, const Text& call, const Text& county, const Text& serial,
               int contest_type);
+// The log line of contact n with a station of a contest definition: `fields` are its
+// fields as logged, each after a blank.
+Text defined_log_line(int n, const Text& time, const Text& call, const Text& fields);
+// The minutes left of the period begun at start_time: the definition's length when one
+// is in use, else the contest hour.
+std::int64_t period_minutes_left(DateTime now, DateTime start_time, const DefinedExchange* defined);
 // The progress panel after contact n; elapsed_days since the start of the period.
 Text progress_text(int n, double elapsed_days, std::int64_t minutes_remaining);
 // Nearest whole number, halves to the even neighbour.

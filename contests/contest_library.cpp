@@ -21,8 +21,12 @@ ContestLoad refused(const std::string& path, std::size_t line, std::string reaso
 }  // namespace
 
 const ContestRules* ContestLibrary::find(std::string_view id) const {
+    return shared(id).get();
+}
+
+std::shared_ptr<const ContestRules> ContestLibrary::shared(std::string_view id) const {
     for (const auto& c : contests)
-        if (c->definition().id == id) return c.get();
+        if (c->definition().id == id) return c;
     return nullptr;
 }
 

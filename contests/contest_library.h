@@ -18,6 +18,8 @@ struct ContestLibrary {
     std::shared_ptr<const ReferenceData> data;
 
     const ContestRules* find(std::string_view id) const;
+    // The same, for a user that keeps the definition (null when there is none).
+    std::shared_ptr<const ContestRules> shared(std::string_view id) const;
 };
 
 // folders: where definitions are looked for, in order (a later folder's definition

@@ -89,11 +89,15 @@ Text DefinedContest::draw_call(RandomSource& random, int pool_choice, std::u16st
 }
 
 Text DefinedContest::draw_exchange(RandomSource& random, const Text& call, const Text& serial) {
-    if (stations_.size() >= kStationsKept) stations_.clear();
     const std::string key = text_to_utf8(upper_ascii(call));
     DrawnStation s = rules_->draw_station(random, key, text_to_utf8(serial));
     const Text sent = text_from_utf8(s.sent);
-    stations_[key] = std::move(s);
+    if (stations_.insert_or_assign(key, std::move(s)).second) drawn_order_.push_back(key);
+    // The oldest goes, never all at once: a pile-up's callers, drawn last, stay known.
+    while (stations_.size() > kStationsKept) {
+        stations_.erase(drawn_order_.front());
+        drawn_order_.pop_front();
+    }
     return sent;
 }
 
@@ -127,8 +131,9 @@ Text DefinedContest::log_fields(const Text& call) const {
     return text_from_utf8(out);
 }
 
-Text DefinedContest::contact_logged(const Text& call, const Text& entry) {
+Text DefinedContest::contact_logged(const Text& logged_call, const Text& call, const Text& entry) {
     if (const DrawnStation* s = station(call)) {
+        const std::string logged = text_to_utf8(upper_ascii(logged_call));
         const std::string c = text_to_utf8(upper_ascii(call));
         // Cabrillo logs are kept in UTC.
         const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -136,7 +141,7 @@ Text DefinedContest::contact_logged(const Text& call, const Text& entry) {
         gmtime_r(&now, &utc);
         char when[32];
         std::strftime(when, sizeof when, "%Y-%m-%d %H%M", &utc);
-        log_.push_back({when, c, c, *s, text_to_utf8(entry)});
+        log_.push_back({when, logged, c, *s, text_to_utf8(entry)});
     }
     if (on_logged) on_logged();
     return panel_text();

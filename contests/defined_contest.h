@@ -2,6 +2,7 @@
 // A contest definition in use by the one-station simulator: it draws each station from
 // the definition, judges and logs the operator's copies by it and keeps the score of
 // the session's log.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@ class DefinedContest final : public DefinedExchange {
     Text copy(const Text& call) const override;
     Text exchange_caption() const override;
     Text log_fields(const Text& call) const override;
-    Text contact_logged(const Text& call, const Text& entry) override;
+    Text contact_logged(const Text& logged_call, const Text& call, const Text& entry) override;
     int period_minutes() const override { return rules_->definition().period_minutes; }
 
     // Told after each contact is logged (the Contests window shows the score).
@@ -31,6 +32,8 @@ class DefinedContest final : public DefinedExchange {
 
     const ContestRules& rules() const { return *rules_; }
     const std::vector<ScoredContact>& log() const { return log_; }
+    // What the station `call` was drawn to send, while it is remembered; null else.
+    const DrawnStation* drawn(const Text& call) const { return station(call); }
     LogScore score() const;
     // The contest panel's text: the contest's title and the claimed score.
     Text panel_text() const;
@@ -42,6 +45,8 @@ class DefinedContest final : public DefinedExchange {
     std::function<Text()> my_call_;
     // What each recent station was drawn to send, by call.
     std::map<std::string, DrawnStation> stations_;
+    // Their calls, the oldest first: the oldest is forgotten when too many are kept.
+    std::deque<std::string> drawn_order_;
     std::vector<ScoredContact> log_;
 };
 

@@ -30,12 +30,12 @@ Text with_report(const Text& exchange, const Text& report) {
 
 }  // namespace
 
-std::vector<LidMistake> possible_mistakes(int contest_type) {
+std::vector<LidMistake> possible_mistakes(int contest_type, bool defined) {
     std::vector<LidMistake> out;
-    const bool serial_sent =
-        contest_type == kRstSerial || contest_type == kCaCounty || contest_type == kCaCountyState;
-    const bool report_sent =
-        contest_type == kRstSerial || contest_type == kTxCounty || contest_type == kTxCountyState;
+    const bool serial_sent = !defined && (contest_type == kRstSerial || contest_type == kCaCounty ||
+                                          contest_type == kCaCountyState);
+    const bool report_sent = !defined && (contest_type == kRstSerial || contest_type == kTxCounty ||
+                                          contest_type == kTxCountyState);
     if (serial_sent) out.push_back(LidMistake::kWrongSerial);
     if (report_sent) out.push_back(LidMistake::kOddReport);
     out.push_back(LidMistake::kOutOfTurn);
@@ -56,7 +56,8 @@ PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
     PileupCaller c;
     c.id = id;
     for (int attempt = 0; attempt < 32; ++attempt) {
-        c.call = draw_call(random, ctx.pool_choice, ctx.contest_type, ctx.my_call);
+        c.call = ctx.defined ? ctx.defined->draw_call(random, ctx.pool_choice, ctx.my_call)
+                             : draw_call(random, ctx.pool_choice, ctx.contest_type, ctx.my_call);
         if (!ctx.call_taken || !ctx.call_taken(c.call)) break;
     }
     c.voice.pitch_offset_hz = draw_caller_offset(random);
@@ -76,12 +77,18 @@ PileupCaller draw_caller(RandomSource& random, const CallerDrawContext& ctx,
     c.sends_twice = random.random_below(3) == 0;
     c.max_tries = 3 + static_cast<int>(random.random_below(3));
     if (static_cast<int>(random.random_below(100)) < ctx.lid_percent) {
-        const std::vector<LidMistake> kinds = possible_mistakes(ctx.contest_type);
+        const std::vector<LidMistake> kinds = possible_mistakes(ctx.contest_type, ctx.defined != nullptr);
         c.lid = kinds[random.random_below(static_cast<std::uint32_t>(kinds.size()))];
     }
 
     c.serial = draw_serial(random, ctx.serial_intervals);
     c.sent_serial = c.lid == LidMistake::kWrongSerial ? slipped_serial(random, c.serial) : c.serial;
+    if (ctx.defined) {
+        // A leading blank as the contest types' exchanges have: a short pause first.
+        c.exchange = u" " + ctx.defined->draw_exchange(random, c.call, c.serial);
+        c.reply = compose_reply(random, ctx.my_call, c.exchange);
+        return c;
+    }
     static const SimulatorState no_tables;
     StationExchange ex = draw_exchange(random, ctx.tables ? *ctx.tables : no_tables, c.call,
                                        c.sent_serial, previous_county, ctx.contest_type);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "band/pileup_settings.h"
+#include "contest/defined_exchange.h"
 #include "contest/simulator_state.h"
 #include "contest/station_tuning.h"
 #include "keyer/random_source.h"
@@ -29,13 +30,17 @@ struct CallerDrawContext {
     int lid_percent = 0;          // share of careless operators, 0..100
     double level_spread_db = 12;  // callers' loudness spread
     long long serial_intervals = 0;
+    // A contest definition in use: it draws the call and the exchange in place of the
+    // contest type and the pool. Null for none.
+    DefinedExchange* defined = nullptr;
     // A call already taken (in the pile-up now, or worked before).
     std::function<bool(const Text&)> call_taken;
 };
 
 // The mistakes that make sense in a contest type: a serial only where one is sent,
-// a report only where one is sent.
-std::vector<LidMistake> possible_mistakes(int contest_type);
+// a report only where one is sent. A definition's exchange is sent as it is drawn, so
+// with one only the mistakes of calling remain.
+std::vector<LidMistake> possible_mistakes(int contest_type, bool defined = false);
 
 // An offset from the operator's pitch, from one draw: a bell around it within the
 // spread, a share of the callers zero-beat (see band/pitch_spread.h). Callers pay no

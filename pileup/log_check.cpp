@@ -83,7 +83,10 @@ Text exchange_text(int contest_type, const Text& serial, const Text& county) {
 
 Text check_line(const ContactCheck& c) {
     Text line = pad_left(decimal(c.number), 4) + u" " + pad_right(c.logged_call, 10);
-    line += u" " + pad_right(exchange_text(c.contest_type, c.logged_serial, c.logged_county), 10);
+    const Text logged = c.defined_exchange.empty()
+                            ? exchange_text(c.contest_type, c.logged_serial, c.logged_county)
+                            : c.defined_exchange;
+    line += u" " + pad_right(logged, 10);
     Text truth;
     if (!same_text_ignoring_case(c.logged_call, c.true_call)) truth += c.true_call;
     if (c.verdict == Verdict::kWrongExchange)

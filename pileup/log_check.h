@@ -37,6 +37,9 @@ struct ContactCheck {
     int call_queries = 0;
     int exchange_queries = 0;
     std::vector<Text> wrong_calls;  // calls sent to it that were not its own, in order
+    // With a contest definition in use: its fields as logged ("5NN 05"); the log check
+    // shows them in place of the contest type's serial and county.
+    Text defined_exchange;
 };
 
 // Scores one contact from its logged and true parts.

@@ -104,6 +104,7 @@ CallerDrawContext PileupEngine::draw_context() const {
     ctx.lid_percent = lid_percent_;
     ctx.level_spread_db = level_spread_db_;
     ctx.serial_intervals = serial_intervals(clock_.now(), sim_.start_time);
+    ctx.defined = defined_;
     ctx.call_taken = [this](const Text& call) {
         for (const PileupCaller& c : callers_)
             if (same_text_ignoring_case(c.call, call)) return true;
@@ -393,7 +394,7 @@ void PileupEngine::pick(PileupCaller& c, const Text& sent_call, bool near_miss, 
     schedule(c, answer_at, c.reply);
     if (!new_contact) return;  // the call and exchange again: it answers again
     view_.set_entry_text({});
-    view_.set_reply_caption(u"Exchange >");
+    view_.set_reply_caption(defined_ ? defined_->exchange_caption() : Text(u"Exchange >"));
     view_.clear_robot_text();
     worked_id_ = c.id;
     logged_call_ = sent_call;
@@ -416,6 +417,13 @@ void PileupEngine::pick(PileupCaller& c, const Text& sent_call, bool near_miss, 
 bool PileupEngine::exchange_copy_matches(const Text& entry, Text& serial, Text& county) const {
     const PileupCaller* c = worked();
     if (!c) return false;
+    if (defined_) {
+        // The definition judges the copy; the serial and county are the truth's.
+        if (!defined_->accepted(c->call, entry)) return false;
+        serial = c->serial;
+        county = c->county;
+        return true;
+    }
     const int type = view_.contest_type();
     if (exchange_accepted(entry, type, c->county, c->serial)) {
         serial = c->serial;
@@ -508,14 +516,19 @@ void PileupEngine::send_tu() {
 
 void PileupEngine::log_contact(const Text& serial, const Text& county, double t) {
     PileupCaller* c = find(*worked_id_);
+    const Text entry = view_.entry_text();  // the copy, for the definition's log
     view_.set_entry_text({});
     const DateTime now = clock_.now();
-    const std::int64_t remaining = contest_minutes_left(now, sim_.start_time);
+    const std::int64_t remaining = period_minutes_left(now, sim_.start_time, defined_);
     const int n = view_.log_count() + 1;
     const int type = view_.contest_type();
 
-    const Text line = log_line(n, view_.short_time(now), logged_call_, county, serial, type);
+    const Text fields = defined_ ? defined_->log_fields(c->call) : Text();
+    const Text line = defined_ ? defined_log_line(n, view_.short_time(now), logged_call_, fields)
+                               : log_line(n, view_.short_time(now), logged_call_, county, serial, type);
     if (!line.empty()) view_.add_log_line(line);
+    if (defined_)
+        view_.set_contest_panel_text(defined_->contact_logged(logged_call_, c->call, entry));
     if (n > 10) view_.set_log_top_index(n - 10);
     view_.set_progress_text(progress_text(n, now - sim_.start_time, remaining));
     sim_.worked_calls += logged_call_ + u".";
@@ -539,6 +552,7 @@ void PileupEngine::log_contact(const Text& serial, const Text& county, double t)
     check.call_queries = c->call_queries;
     check.exchange_queries = c->exchange_queries;
     check.wrong_calls = c->wrong_calls;
+    check.defined_exchange = trim(fields);
     contacts_.push_back(check);
     if (observer_) observer_->pileup_contact(check);
 
@@ -581,7 +595,8 @@ void PileupEngine::demo_act(double t) {
     if (phase_ == Phase::kWorking) {
         const PileupCaller* c = worked();
         if (!c || c->due_at || c->sending_until > t) return;
-        demo_text_ = exchange_copy(view_.contest_type(), c->serial, c->county);
+        demo_text_ = defined_ ? defined_->copy(c->call)
+                              : exchange_copy(view_.contest_type(), c->serial, c->county);
         demo_at_ = t + delay(random_, 0.5, 1.2);
     }
 }

@@ -102,6 +102,12 @@ class PileupEngine {
     // The station being worked (or last picked), as the operator sent its call.
     Text his_call() const { return logged_call_; }
     void set_observer(PileupObserver* observer) { observer_ = observer; }
+    // A contest definition in use from the next caller on: it draws the callers' calls
+    // and exchanges, judges the copy, fills in Demo's, writes the log line and keeps the
+    // score; its length is the period's. Null: the contest type of the window. Its owner
+    // sets it back to null before it goes.
+    void set_defined_exchange(DefinedExchange* defined) { defined_ = defined; }
+    DefinedExchange* defined_exchange() const { return defined_; }
 
     Phase phase() const { return phase_; }
     // The truth: who is calling, who is being worked, and every contact logged.
@@ -147,6 +153,7 @@ class PileupEngine {
     PileupAudio& audio_;
     CallDrawer draw_call_;
     PileupObserver* observer_ = nullptr;
+    DefinedExchange* defined_ = nullptr;
     DateTime epoch_;
 
     int mean_callers_ = 1;

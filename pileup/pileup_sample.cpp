@@ -36,7 +36,20 @@ class SeededSource final : public RandomSource {
     std::mt19937 engine_;
 };
 
+// A field as CSV has it: quoted, with its quotes doubled, when it holds a comma or a
+// quote (a definition's free field may).
+std::string csv_field(const std::string& value) {
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    std::string out = "\"";
+    for (char ch : value) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return out + "\"";
+}
+
 }  // namespace
+
+Text sample_operator_call(const BandConditions& conditions) {
+    return conditions.my_call.empty() ? Text(u"QX0DAH") : conditions.my_call;
+}
 
 std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
                                                std::vector<double>* first_answers,
@@ -51,7 +64,7 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
     sim.start_time = clock.now();
     sim.mode_index = kModeDemo;
     // The speed box's range: the window runs a pile-up at any speed it can set.
-    HeadlessContestView view(c.my_call.empty() ? Text(u"QX0DAH") : c.my_call,
+    HeadlessContestView view(sample_operator_call(c),
                              std::clamp(o.wpm, 5, 75), c.pitch_hz);
     PileupEngine engine(sim, view, random, clock, audio, draw_station_call);
     engine.set_callers(o.callers);
@@ -59,6 +72,7 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
     engine.set_level_spread_db(c.level_spread_db);
     engine.set_caller_speeds(o.caller_speeds);
     if (!o.cq_text.empty()) engine.set_cq_text(o.cq_text);
+    engine.set_defined_exchange(o.defined);
     engine.cq();
 
     const auto total = static_cast<std::size_t>(std::max(0.0, o.seconds) * 8000);
@@ -73,6 +87,10 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
                 k.call = caller.call;
                 k.pitch_hz = c.pitch_hz + caller.voice.pitch_offset_hz - c.rit_hz;
                 k.wpm = caller.voice.wpm;
+                k.exchange = trim(caller.exchange);
+                // A careless caller's first serial is wrong: it corrects it with "NR".
+                if (caller.lid == LidMistake::kWrongSerial) k.exchange += u" NR " + caller.serial;
+                k.serial = caller.serial;
                 // It started in this poll: its first sample is the next one mixed.
                 k.first_call_s = static_cast<double>(at) / 8000;
                 heard->push_back(k);
@@ -87,13 +105,17 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
     return out;
 }
 
-std::string pileup_answer_key_csv(const std::vector<PileupSampleCaller>& callers) {
-    std::string csv = "call,pitch_hz,wpm,first_call_s\n";
+std::string pileup_answer_key_csv(const std::vector<PileupSampleCaller>& callers,
+                                  bool with_exchange) {
+    std::string csv = with_exchange ? "call,pitch_hz,wpm,first_call_s,exchange\n"
+                                    : "call,pitch_hz,wpm,first_call_s\n";
     char line[128];
     for (const PileupSampleCaller& k : callers) {
         // Calls are letters, digits and "/": nothing to quote.
-        std::snprintf(line, sizeof line, ",%.1f,%d,%.3f\n", k.pitch_hz, k.wpm, k.first_call_s);
+        std::snprintf(line, sizeof line, ",%.1f,%d,%.3f", k.pitch_hz, k.wpm, k.first_call_s);
         csv += text_to_utf8(k.call) + line;
+        if (with_exchange) csv += "," + csv_field(text_to_utf8(k.exchange));
+        csv += "\n";
     }
     return csv;
 }

@@ -57,10 +57,12 @@ const char* const kUsageEnd =
     "  --cq TEXT       with --callers, the operator's CQ, <call> standing for the call\n"
     "                  (default \"CQ TEST <call>\"; \"CQ\" is put in front when missing)\n"
     "  --contest NAME  stations of that contest (dashwren --contests lists the names),\n"
-    "                  calling CQ and giving their exchanges\n"
+    "                  calling CQ and giving their exchanges; with --callers, the\n"
+    "                  pile-up's callers are its stations and send its exchange\n"
     "  --answers KEY   with --callers, also write the answer key to KEY, a CSV file with\n"
     "                  a header and one line per caller heard: call, pitch_hz (its tone\n"
-    "                  as heard in OUT), wpm, first_call_s (from the start of OUT)\n"
+    "                  as heard in OUT), wpm, first_call_s (from the start of OUT), and\n"
+    "                  with --contest exchange (what it sends when worked)\n"
     "Exit status: 0 saved, 1 output unwritable, 2 bad arguments, 128 + the signal when\n"
     "stopped by SIGINT, SIGTERM or SIGHUP (no temporary file is left).\n";
 
@@ -158,7 +160,6 @@ Options parse(const std::vector<std::string>& args) {
             o.answers = v;
         }
     }
-    if (o.contest && o.callers) throw BadArguments{"--contest does not go with --callers yet"};
     if (o.lid_percent && !o.callers) throw BadArguments{"--lids needs --callers"};
     if (o.answers && !o.callers) throw BadArguments{"--answers needs --callers"};
     for (const auto& [given, option] : {std::pair{o.slowest.has_value(), "--slowest"},
@@ -196,8 +197,8 @@ PileupSampleOptions pileup_options(const Options& o) {
 // The answer key beside the sound; a key that cannot be written is said so, and the
 // sound saved stays.
 bool write_answer_key(const std::string& path, const std::vector<PileupSampleCaller>& heard,
-                      std::ostream& err) {
-    const std::string csv = pileup_answer_key_csv(heard);
+                      bool with_exchange, std::ostream& err) {
+    const std::string csv = pileup_answer_key_csv(heard, with_exchange);
     std::ofstream key(path, std::ios::binary | std::ios::trunc);
     if (key) key.write(csv.data(), static_cast<std::streamsize>(csv.size()));
     if (key) key.close();
@@ -234,12 +235,18 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
     std::vector<std::int16_t> sound;
     if (o.contest) {
         const ContestLibrary contests = load_contests_for_command_line();
-        const ContestRules* rules = contests.find(*o.contest);
+        const std::shared_ptr<const ContestRules> rules = contests.shared(*o.contest);
         if (!rules) {
             err << "dashwren: no contest named \"" << *o.contest << "\" (see dashwren --contests)\n";
             return 2;
         }
-        sound = render_contest_band_sample(o.sample, *rules).sound;
+        if (o.callers) {
+            ContestPileupSample pile = render_contest_pileup_sample(pileup_options(o), rules);
+            sound = std::move(pile.sound);
+            heard = std::move(pile.heard);
+        } else {
+            sound = render_contest_band_sample(o.sample, *rules).sound;
+        }
     } else {
         sound = o.callers
                     ? render_pileup_sample(pileup_options(o), nullptr, o.answers ? &heard : nullptr)
@@ -267,6 +274,6 @@ int run_band_sample_command(const std::vector<std::string>& args, std::ostream& 
         err << "dashwren: " << saved.error << '\n';
         return 1;
     }
-    if (o.answers && !write_answer_key(*o.answers, heard, err)) return 1;
+    if (o.answers && !write_answer_key(*o.answers, heard, o.contest.has_value(), err)) return 1;
     return 0;
 }

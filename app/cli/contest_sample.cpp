@@ -5,6 +5,7 @@
 #include "band/band_mix.h"
 #include "band/qrm.h"
 #include "contest/draw_station_call.h"
+#include "contests/defined_contest.h"
 #include "keyer/text.h"
 
 namespace {
@@ -37,6 +38,21 @@ Text cq(const std::string& call, BandRandom& random) {
 }
 
 }  // namespace
+
+ContestPileupSample render_contest_pileup_sample(PileupSampleOptions options,
+                                                 std::shared_ptr<const ContestRules> rules) {
+    const Text my_call = sample_operator_call(within_ranges(options.conditions));
+    DefinedContest contest(std::move(rules), [my_call] { return my_call; });
+    options.defined = &contest;
+    ContestPileupSample sample;
+    sample.sound = render_pileup_sample(options, nullptr, &sample.heard);
+    for (const PileupSampleCaller& caller : sample.heard) {
+        const DrawnStation* s = contest.drawn(caller.call);
+        sample.drawn.push_back(s ? *s : DrawnStation{});
+    }
+    sample.log = contest.log();
+    return sample;
+}
 
 ContestSample render_contest_band_sample(const BandSampleOptions& o, const ContestRules& rules) {
     BandMix mix(o.conditions);

@@ -69,6 +69,10 @@ ContestsWindow::ContestsWindow(ContestsItem& item, QWidget* parent)
     mine_ = new QFormLayout(mine_box_);
     layout->addWidget(new QLabel(QStringLiteral("Your exchange:"), this));
     layout->addWidget(mine_box_);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("ContestsNotice"));
+    notice_->setWordWrap(true);
+    layout->addWidget(notice_);
 
     auto* buttons = new QHBoxLayout;
     use_ = new QPushButton(QStringLiteral("Use this contest"), this);
@@ -143,10 +147,16 @@ void ContestsWindow::chosen_changed() {
         std::string value;
         for (const auto& [key, v] : d.my_defaults)
             if (key == name) value = v;
+        // What the operator gave it last, in this run or an earlier one.
+        if (const std::string kept = item_.kept_value(d.id, name); !kept.empty()) value = kept;
         if (same)
             for (const FieldValue& given : item_.my_values())
                 if (given.name == name && !given.value.empty()) value = given.value;
+        edit->setMaxLength(32);
         edit->setText(q(value));
+        connect(edit, &QLineEdit::textEdited, this, [this, id = d.id, name](const QString& text) {
+            item_.keep_value(id, name, text.trimmed().toUpper().toStdString());
+        });
         mine_->addRow(q(name) + QStringLiteral(":"), edit);
     }
 }
@@ -165,6 +175,10 @@ QString ContestsWindow::score_text() const {
     return score_->toPlainText();
 }
 
+QString ContestsWindow::notice_text() const {
+    return notice_->text();
+}
+
 QString ContestsWindow::skipped_text() const {
     return skipped_->toPlainText();
 }
@@ -174,6 +188,8 @@ void ContestsWindow::refresh() {
     in_use_->setText(in_use ? QStringLiteral("In use: ") + q(in_use->rules().definition().title)
                             : QStringLiteral("In use: the Contest Exchange choice of the main window"));
     back_->setEnabled(in_use != nullptr);
+    notice_->setText(item_.exchanges_notice());
+    notice_->setVisible(!notice_->text().isEmpty());
     cabrillo_->setEnabled(in_use != nullptr && !in_use->log().empty());
     score_->setPlainText(in_use ? score_words(*in_use) : QString());
 }

@@ -31,6 +31,8 @@ class ContestsWindow : public QWidget {
     QPushButton* cabrillo_button() const { return cabrillo_; }
     QString score_text() const;
     QString skipped_text() const;
+    // What went wrong with the file that keeps the operator's exchanges; empty for nothing.
+    QString notice_text() const;
     // Writes the session's log as Cabrillo to `path`; the error in words, or empty.
     QString save_cabrillo(const QString& path) const;
 
@@ -46,6 +48,7 @@ class ContestsWindow : public QWidget {
     QWidget* mine_box_ = nullptr;
     QPlainTextEdit* skipped_ = nullptr;
     QLabel* in_use_ = nullptr;
+    QLabel* notice_ = nullptr;
     QPlainTextEdit* score_ = nullptr;
     QPushButton* use_ = nullptr;
     QPushButton* back_ = nullptr;

@@ -101,6 +101,13 @@ PileupParts::~PileupParts() {
     delete action_;
 }
 
+void PileupParts::use_definition(DefinedExchange* defined, bool closing) {
+    if (defined == engine_->defined_exchange()) return;
+    // The callers now on were drawn by the definition going: none of them is kept.
+    if (running()) finish(!closing);
+    engine_->set_defined_exchange(defined);
+}
+
 int PileupParts::mode_to_latch() const {
     // The mode that Tune latches: the box's while it is free, the latched one otherwise.
     return main_.form()->cbMode->isEnabled() ? main_.form()->cbMode->currentIndex()

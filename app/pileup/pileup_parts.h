@@ -65,6 +65,11 @@ class PileupParts : public QObject,
     void tune() override;
     void enter() override;
 
+    // The contest definition the pile-up works from its next CQ on; null for the
+    // window's Contest Exchange choice. A change while a session runs ends it, as a
+    // change of mode does, with its log check shown unless the program is closing.
+    // The definition's owner sets it back to null before it goes.
+    void use_definition(DefinedExchange* defined, bool closing = false);
     // Someone else to tell of each contact (the history's recorder); null for nobody.
     void set_observer(PileupObserver* observer) { forward_ = observer; }
     PileupEngine& engine() const { return *engine_; }

@@ -53,7 +53,14 @@ Program assemble_program(const ProgramParts& parts) {
                 band->set_stepped_aside(running);
             };
     }
-    if (parts.contests) program.contests = attach_contests(window);
+    if (parts.contests) {
+        program.contests = attach_contests(window);
+        // The pile-up, which outlives the item, works the contest in use too.
+        if (program.pileup)
+            program.contests->on_hook = [pileup = program.pileup.get()](DefinedExchange* d, bool closing) {
+                pileup->use_definition(d, closing);
+            };
+    }
     if (program.history) {
         // "Progress..." ends the Tools menu, whichever parts came after the history.
         QMenu* tools = window.form()->Tools1;

@@ -138,4 +138,19 @@ TEST(DefinedContest, TheLabelAsksForTheFieldsTheCopyMustHold) {
     }
 }
 
+TEST(DefinedContest, ThePileUpsCallersStayKnownAsMoreAreDrawn) {
+    // A long pile-up draws far more stations than are kept: the oldest go one by one,
+    // never those drawn last, which are the callers on the air.
+    DefinedContest contest{zone_contest(), [] { return Text(u"QX0DAH"); }};
+    FakeRandom random;  // every draw 0
+    const auto call = [](int n) { return text_from_utf8("K" + std::to_string(n) + "AB"); };
+    for (int n = 0; n < 600; ++n) contest.draw_exchange(random, call(n), u"001");
+    for (int n = 600 - 8; n < 600; ++n) EXPECT_NE(contest.drawn(call(n)), nullptr) << n;
+    EXPECT_EQ(contest.drawn(call(0)), nullptr);
+    // Drawn again, a station is what it was drawn to send now.
+    contest.draw_exchange(random, call(599), u"002");
+    ASSERT_NE(contest.drawn(call(599)), nullptr);
+    EXPECT_TRUE(contest.accepted(call(599), contest.copy(call(599))));
+}
+
 }  // namespace

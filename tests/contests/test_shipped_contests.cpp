@@ -162,4 +162,38 @@ TEST(ShippedContests, ManyStationsDrawnFitTheirCalls) {
     }
 }
 
+TEST(ShippedContests, PileUpCallersSendExchangesThatFitTheirCallsAndDemoLogsThem) {
+    if (!installed_lists()->has_cty() || !installed_lists()->has_scp())
+        GTEST_SKIP() << "hamradio-files is not installed";
+    for (const auto& rules : shipped().contests) {
+        SCOPED_TRACE(rules->definition().id);
+        PileupSampleOptions o;
+        o.callers = 4;
+        o.wpm = 40;
+        o.seconds = 60;  // long enough for the longest exchange to be worked
+        o.conditions.seed = 5;
+        const ContestPileupSample sample = render_contest_pileup_sample(o, rules);
+        EXPECT_EQ(sample.sound.size(), 60u * 8000u);
+        ASSERT_GE(sample.heard.size(), 2u);
+        ASSERT_EQ(sample.drawn.size(), sample.heard.size());
+        for (std::size_t i = 0; i < sample.heard.size(); ++i) {
+            const PileupSampleCaller& k = sample.heard[i];
+            expect_fits(*rules, text_to_utf8(k.call), sample.drawn[i], text_to_utf8(k.serial));
+            // The key gives what it keys.
+            EXPECT_EQ(text_to_utf8(k.exchange), sample.drawn[i].sent);
+        }
+        // Demo's copies are the definition's, taken by its judging: each contact is in
+        // its log, worked as it was sent.
+        ASSERT_GE(sample.log.size(), 1u);
+        for (const ScoredContact& c : sample.log) {
+            EXPECT_EQ(c.logged_call, c.true_call);
+            EXPECT_TRUE(rules->judge(c.truth, c.copy).accepted) << c.copy;
+        }
+        // The key's last column is each caller's exchange.
+        const std::string key = pileup_answer_key_csv(sample.heard, true);
+        EXPECT_EQ(key.substr(0, key.find('\n')), "call,pitch_hz,wpm,first_call_s,exchange");
+        EXPECT_NE(key.find("," + sample.drawn.back().sent + "\n"), std::string::npos) << key;
+    }
+}
+
 }  // namespace

@@ -122,4 +122,39 @@ TEST(ContestsCommand, TheUsersDefinitionsJoinAndABrokenOneIsNamedWithItsLine) {
     EXPECT_EQ(unknown.err, "dashwren: no contest named \"broken\" (see dashwren --contests)\n");
 }
 
+TEST(ContestsCommand, APileUpOfAUsersContestKeysEachCallersExchange) {
+    const InstalledCopy copy;
+    write_file(copy.user_contests() / "ohio-party.toml",
+               "title = \"Ohio QSO Party\"\n"
+               "description = \"Serial and a state\"\n"
+               "exchange = [\"nr\", \"loc\"]\n"
+               "[fields.nr]\nkind = \"serial\"\nsource = \"serial\"\n"
+               "[fields.loc]\nkind = \"state\"\nsource = \"list\"\nvalues = [\"OH\", \"PA\"]\n"
+               "[operator]\nexchange = [\"nr\", \"loc\"]\nloc = \"OH\"\n");
+    const ProgramRun r = copy.run("--band-sample '" + copy.file("pile.wav").string() +
+                                  "' --contest ohio-party --callers 3 --wpm 40 --seconds 20 --answers '" +
+                                  copy.file("key.csv").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fs::file_size(copy.file("pile.wav")), 44u + 20u * 8000u * 2u);
+    std::istringstream key(read_file(copy.file("key.csv")));
+    std::string line;
+    ASSERT_TRUE(std::getline(key, line));
+    EXPECT_EQ(line, "call,pitch_hz,wpm,first_call_s,exchange");
+    int callers = 0;
+    while (std::getline(key, line)) {
+        SCOPED_TRACE(line);
+        ++callers;
+        // The four columns as before, then the exchange: a serial and OH or PA.
+        const std::string exchange = line.substr(line.rfind(',') + 1);
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 4);
+        const std::size_t blank = exchange.find(' ');
+        ASSERT_NE(blank, std::string::npos);
+        const std::string nr = exchange.substr(0, blank), loc = exchange.substr(blank + 1);
+        EXPECT_FALSE(nr.empty());
+        EXPECT_EQ(nr.find_first_not_of("0123456789"), std::string::npos);  // no cut numbers asked for
+        EXPECT_TRUE(loc == "OH" || loc == "PA");
+    }
+    EXPECT_GE(callers, 2);
+}
+
 }  // namespace

@@ -70,6 +70,12 @@ TEST(LogCheck, LineShowsTheTruthWhereItDiffers) {
     c.number = 12;
     c.verdict = judge_contact(c);
     EXPECT_EQ(check_line(c), u"  12 K1ABC      024        042              wrong exchange");
+    // With a contest definition in use the line shows its fields, not the contest type's.
+    c = contact(kRstSerial, u"K1ABD", u"042", u"");
+    c.number = 3;
+    c.defined_exchange = u"5NN 05";
+    c.verdict = judge_contact(c);
+    EXPECT_EQ(check_line(c), u"   3 K1ABD      5NN 05     K1ABC            busted call");
 }
 
 }  // namespace
