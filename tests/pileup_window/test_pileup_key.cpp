@@ -1,7 +1,7 @@
 // A pile-up worked with the operator's key in the whole program: with "Work pile-ups
 // with the key" ticked in the Key window and the band on with four callers, keying is
 // on; a CQ read from the key starts the pile-up, and a caller's call keyed with the
-// exchange gets that caller worked. Unticked, the key lets go.
+// exchange gets that caller worked. With Callers at 1, or unticked, the key lets go.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -75,6 +75,15 @@ TEST(PileupWithTheKey, AKeyedCqAndAKeyedCallWorkAStation) {
     ASSERT_TRUE(pump_until([&] { return engine.worked() != nullptr; }, kWaitMs));
     EXPECT_EQ(engine.worked()->id, target.id);
     EXPECT_EQ(engine.his_call(), target.call);
+
+    // One station at a time takes no key: Callers back to 1 lets it go.
+    band_window = p.band->open_window();
+    auto* callers = band_window->findChild<QSpinBox*>(QStringLiteral("seBandCallers"));
+    callers->setValue(1);
+    EXPECT_TRUE(pump_until([&] { return !p.key->keying(); }, kWaitMs));
+    callers->setValue(4);
+    band_window->close();
+    EXPECT_TRUE(pump_until([&] { return p.key->keying(); }, kWaitMs));
 
     with_key->setChecked(false);
     EXPECT_TRUE(pump_until([&] { return !p.key->keying(); }, kWaitMs));
