@@ -92,6 +92,17 @@ CharCounts most_first(const std::map<char16_t, int>& counts) {
     return out;
 }
 
+// Weakest first: by the trouble bound, then (no trouble yet) by weight, then by
+// the plain miss rate; the first n kept.
+void rank_weakest(std::vector<CharWeakness>& list, std::size_t n) {
+    std::stable_sort(list.begin(), list.end(), [](const CharWeakness& a, const CharWeakness& b) {
+        if (a.trouble_bound != b.trouble_bound) return a.trouble_bound > b.trouble_bound;
+        if (a.weight != b.weight) return a.weight > b.weight;
+        return a.miss_rate() > b.miss_rate();
+    });
+    if (list.size() > n) list.resize(n);
+}
+
 }  // namespace
 
 double trouble_rate_bound(double trouble, double trials) {
@@ -144,11 +155,22 @@ std::vector<CharWeakness> WeaknessModel::weakest(std::size_t n) const {
                                              s.copies + typed_for);
         out.push_back(std::move(w));
     }
-    std::stable_sort(out.begin(), out.end(), [](const CharWeakness& a, const CharWeakness& b) {
-        if (a.trouble_bound != b.trouble_bound) return a.trouble_bound > b.trouble_bound;
-        if (a.weight != b.weight) return a.weight > b.weight;
-        return a.miss_rate() > b.miss_rate();
-    });
-    if (out.size() > n) out.resize(n);
+    rank_weakest(out, n);
+    return out;
+}
+
+std::vector<CharWeakness> worst_sent(const std::vector<SentCount>& counts, std::size_t n) {
+    std::vector<CharWeakness> out;
+    for (const SentCount& c : counts) {
+        if (c.wrong <= 0 || c.sent <= 0) continue;
+        CharWeakness w;
+        w.ch = c.ch;
+        w.copies = c.sent;
+        w.misses = std::min(c.wrong, c.sent);
+        w.weight = w.miss_rate();
+        w.trouble_bound = trouble_rate_bound(w.misses, w.copies);
+        out.push_back(w);
+    }
+    rank_weakest(out, n);
     return out;
 }

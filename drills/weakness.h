@@ -46,6 +46,18 @@ double trouble_rate_bound(double trouble, double trials);
 // slow ×1"; empty when it gave no trouble.
 Text weakness_reasons(const CharWeakness& w);
 
+// A character as sent with the key in the sending drills: times sent, times it came
+// out wrong.
+struct SentCount {
+    char16_t ch = 0;
+    int sent = 0;
+    int wrong = 0;
+};
+
+// The n characters sent worst, ranked by the rule the weakest copied ones are (a
+// character that came out wrong counts as a miss); those never wrong are left out.
+std::vector<CharWeakness> worst_sent(const std::vector<SentCount>& counts, std::size_t n);
+
 class WeaknessModel {
   public:
     static constexpr double kStartWeight = 0.25;

@@ -80,6 +80,7 @@ std::string format_key_settings(const KeySettings& s) {
     line("mode", mode_name(s.mode));
     line("pitch", std::to_string(s.pitch));
     line("volume", std::to_string(s.volume));
+    line("pileup", s.pileup ? "on" : "off");
     return t;
 }
 
@@ -109,6 +110,9 @@ KeySettings parse_key_settings(std::string_view text, std::vector<std::string>* 
             ok = whole(v, s.pitch);
         } else if (name == "volume") {
             ok = whole(v, s.volume);
+        } else if (name == "pileup") {
+            ok = v == "on" || v == "off";
+            if (ok) s.pileup = v == "on";
         } else {
             ok = false;
         }

@@ -40,6 +40,8 @@ struct KeySettings {
     KeyerMode mode = KeyerMode::kIambicB;
     int pitch = 600;   // Hz, 300..1200
     int volume = 5;    // 0..10
+    // Pile-ups are worked with the key too (off: the key is for the sending drills only).
+    bool pileup = false;
 };
 
 inline constexpr const char* key_settings_file_name = "key.cfg";

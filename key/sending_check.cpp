@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 namespace key {
@@ -75,6 +76,32 @@ std::string tally_text(const std::map<char16_t, CharTally>& tally) {
         s += ' ' + std::to_string(t.sent) + ' ' + std::to_string(t.wrong);
     }
     return s;
+}
+
+void add_tally_text(std::string_view text, std::map<char16_t, CharTally>& into) {
+    constexpr int kMostInASession = 100000;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(';'), text.size());
+        const std::string_view entry = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        // "C SENT WRONG": one character, a blank, two whole numbers (no session sends
+        // anything near a limit's worth, so that the sum of a history stays in range).
+        if (entry.size() < 5 || entry[1] != ' ') continue;
+        const std::string_view numbers = entry.substr(2);
+        const std::size_t blank = numbers.find(' ');
+        if (blank == std::string_view::npos) continue;
+        int sent = 0;
+        int wrong = 0;
+        const auto whole = [](std::string_view v, int& out) {
+            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+            return ec == std::errc() && p == v.data() + v.size() && !v.empty() && out >= 0 &&
+                   out <= kMostInASession;
+        };
+        if (!whole(numbers.substr(0, blank), sent) || !whole(numbers.substr(blank + 1), wrong)) continue;
+        CharTally& t = into[static_cast<char16_t>(static_cast<unsigned char>(entry[0]))];
+        t.sent += sent;
+        t.wrong += std::min(wrong, sent);
+    }
 }
 
 }  // namespace key

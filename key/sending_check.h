@@ -22,5 +22,8 @@ struct CharTally {
 std::map<char16_t, CharTally> tally_characters(std::u16string_view asked, std::u16string_view decoded);
 // "A 3 1;B 2 0": character, times sent, times wrong; for the history.
 std::string tally_text(const std::map<char16_t, CharTally>& tally);
+// A tally_text read back and added to `into`, so that the sessions of a history add
+// up; a damaged entry (from a file written by hand) is left out, the rest counts.
+void add_tally_text(std::string_view text, std::map<char16_t, CharTally>& into);
 
 }  // namespace key

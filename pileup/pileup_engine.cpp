@@ -130,10 +130,14 @@ Text PileupEngine::cq_message() const {
 }
 
 std::vector<int> PileupEngine::operator_sends(const Text& text, double t) {
-    audio_.send_sidetone(text, view_.speed_setting(), view_.pitch_setting());
-    op_until_ = t + morse_seconds(text, view_.speed_setting());
+    if (!keyed_) audio_.send_sidetone(text, view_.speed_setting(), view_.pitch_setting());
+    op_until_ = keyed_ ? t : t + morse_seconds(text, view_.speed_setting());
     last_progress_ = t;
     if (observer_) observer_->operator_sent(text);
+    return hear_operator(t);
+}
+
+std::vector<int> PileupEngine::hear_operator(double t) {
     std::vector<int> heard;
     for (PileupCaller& c : callers_) {
         if (c.sending_until <= t) {
@@ -174,6 +178,10 @@ void PileupEngine::start_due(double t) {
 }
 
 void PileupEngine::cq() {
+    call_cq(cq_message());
+}
+
+void PileupEngine::call_cq(const Text& text) {
     if (sim_.period_over) return;
     if (view_.mode_box_enabled()) {
         sim_.mode_index = view_.mode_box_index();
@@ -181,7 +189,7 @@ void PileupEngine::cq() {
     }
     view_.focus_entry();
     if (observer_) observer_->pileup_cq(mean_callers_);
-    start_cq(cq_message(), now_seconds());
+    start_cq(text, now_seconds());
 }
 
 void PileupEngine::start_cq(const Text& text, double t) {
@@ -256,6 +264,10 @@ bool holds_word(const Text& text, std::u16string_view word) {
 }
 
 }  // namespace
+
+bool is_cq_message(const Text& text) {
+    return starts_with_word(upper_ascii(trim(text)), u"CQ");
+}
 
 void PileupEngine::poll() {
     if (phase_ == Phase::kIdle || phase_ == Phase::kOver) return;
@@ -337,6 +349,36 @@ void PileupEngine::send_as_operator(const Text& sent_text) {
     }
     // A call, with the exchange after it or not.
     take_sent_call(sent.substr(0, sent.find(u' ')), heard, t);
+}
+
+void PileupEngine::keying_by_hand(double seconds_more) {
+    if (phase_ == Phase::kIdle || phase_ == Phase::kOver || acting_) return;
+    const Acting acting(acting_);
+    const double t = now_seconds();
+    start_due(t);
+    op_until_ = std::max(op_until_, t + std::max(0.0, seconds_more));
+    // The station worked, about to answer, waits for the operator to finish (a call
+    // keyed, a pause, then the exchange): it answers after the message unless the
+    // message asks something else of it.
+    if (const PileupCaller* c = worked(); c && c->due_at && c->sending_until <= t) {
+        held_id_ = c->id;
+        held_text_ = c->due_text;
+    }
+    hear_operator(t);
+}
+
+void PileupEngine::send_keyed(const Text& text) {
+    keyed_ = true;
+    if (phase_ == Phase::kIdle && is_cq_message(text))
+        call_cq(upper_ascii(trim(text)));
+    else
+        send_as_operator(text);
+    keyed_ = false;
+    PileupCaller* c = phase_ == Phase::kWorking && held_id_ && worked_id_ == held_id_ ? find(*held_id_) : nullptr;
+    const double t = now_seconds();
+    if (c && !c->due_at && c->sending_until <= t)
+        schedule(*c, std::max(t, op_until_) + delay(random_, 0.2, 0.5), held_text_);
+    held_id_.reset();
 }
 
 void PileupEngine::query(const Text& sent, const std::vector<int>& heard, double t) {

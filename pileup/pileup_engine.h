@@ -86,6 +86,15 @@ class PileupEngine {
     // makes the callers whose call holds it repeat; anything else is a call (with the
     // exchange after it, or not) that its station answers.
     void send_as_operator(const Text& text);
+    // The operator's own key. While the operator keys by hand, keying_by_hand() says
+    // how much longer the message may go on: the callers listening hear the keying
+    // and hold what they were about to send, and no new round starts meanwhile. When
+    // the operator stops, send_keyed() takes what was read from the key as
+    // send_as_operator() takes a typed message (a keyed CQ also starts a pile-up, as
+    // cq() does), except that it was heard already, as the key's own sidetone:
+    // nothing is sounded again, and the callers answer from now.
+    void keying_by_hand(double seconds_more);
+    void send_keyed(const Text& text);
     // Enter: the message that fits where the contact stands. Nothing typed: the CQ. A
     // call typed: the call and the exchange. Working, with the exchange copied: the
     // TU (which logs); not copied yet (or "?" typed): "AGN?". A "?" in the entry sends
@@ -129,6 +138,10 @@ class PileupEngine {
     // (those not sending at t). Those that hear it hold what they were about to send;
     // the others finish and call again, except the station being worked.
     std::vector<int> operator_sends(const Text& text, double t);
+    // The callers hear the operator start at t (see operator_sends); the ids of those
+    // that hear it.
+    std::vector<int> hear_operator(double t);
+    void call_cq(const Text& text);
     void start_round(double t);
     void start_cq(const Text& text, double t);
     void schedule(PileupCaller& c, double at, const Text& text);
@@ -172,6 +185,11 @@ class PileupEngine {
     double last_progress_ = 0;
 
     Text cq_text_ = Text(std::begin(kUsualCqText), std::end(kUsualCqText) - 1);
+    // Set while a message keyed by hand is taken: it has been heard already.
+    bool keyed_ = false;
+    // The station worked held its answer while the operator keyed.
+    std::optional<int> held_id_;
+    Text held_text_;
     // Set while the engine acts: a poll from a view calling back then waits.
     bool acting_ = false;
 
@@ -188,3 +206,5 @@ class PileupEngine {
 };
 
 const char* phase_name(PileupEngine::Phase phase);
+// The operator's message calls CQ: its first word is "CQ".
+bool is_cq_message(const Text& text);

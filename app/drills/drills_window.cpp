@@ -195,6 +195,18 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
     weakest_->setMinimumWidth(240);
     auto* weakest_caption = new QLabel(QStringLiteral("&Weakest characters:"), this);
     weakest_caption->setBuddy(weakest_);
+    // Beside them, the characters sent worst with the key, once there is a source.
+    worst_sent_ = named(new QTreeWidget(this), "WorstSentCharacters",
+                        QStringLiteral("Characters sent worst"));
+    worst_sent_->setColumnCount(2);
+    worst_sent_->setHeaderLabels({QStringLiteral("Character"), QStringLiteral("Sent wrong")});
+    worst_sent_->setRootIsDecorated(false);
+    worst_sent_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* worst_sent_caption = new QLabel(QStringLiteral("Characters sent wo&rst:"), this);
+    worst_sent_caption->setBuddy(worst_sent_);
+    worst_sent_caption_ = worst_sent_caption;
+    worst_sent_->hide();
+    worst_sent_caption_->hide();
 
     status_ = label(this, "DrillStatus", QStringLiteral("Drill status"));
     stop_ = button(this, "StopDrill", QStringLiteral("S&top"), QStringLiteral("Stop the drill"));
@@ -204,6 +216,8 @@ DrillsWindow::DrillsWindow(DrillSession& session, const WeaknessModel& weights, 
     auto* side = new QVBoxLayout;
     side->addWidget(weakest_caption);
     side->addWidget(weakest_, 1);
+    side->addWidget(worst_sent_caption_);
+    side->addWidget(worst_sent_, 1);
     auto* middle = new QHBoxLayout;
     middle->addWidget(tabs_, 2);
     middle->addLayout(side, 1);
@@ -287,6 +301,24 @@ void DrillsWindow::show_weakest() {
     for (int column = 0; column < weakest_->columnCount(); ++column)
         width += header->sectionSize(column);
     weakest_->setMinimumWidth(std::min(width, 480));
+
+    if (!worst_sent_source_) return;
+    worst_sent_->clear();
+    for (const CharWeakness& w : worst_sent_source_()) {
+        auto* item = new QTreeWidgetItem(worst_sent_);
+        item->setText(0, QString(QChar(w.ch)));
+        item->setText(1, QStringLiteral("%1 % of %2")
+                             .arg(static_cast<int>(w.miss_rate() * 100 + 0.5))
+                             .arg(w.copies));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void DrillsWindow::set_worst_sent(std::function<std::vector<CharWeakness>()> source) {
+    worst_sent_source_ = std::move(source);
+    worst_sent_->setVisible(static_cast<bool>(worst_sent_source_));
+    worst_sent_caption_->setVisible(static_cast<bool>(worst_sent_source_));
+    show_weakest();
 }
 
 DrillSound DrillsWindow::sound() const {

@@ -47,8 +47,12 @@ class DrillsWindow : public QDialog, public DrillView {
     void refresh();
     // A page of another part (the sending drill), after the window's own.
     void add_page(QWidget* page, const QString& title);
-    // The weakest characters alone, as the weights now have them.
+    // The weakest characters alone, as the weights now have them (and the characters
+    // sent worst, when there is a source for them).
     void show_weakest();
+    // Where the characters sent worst come from (the sending drills' history), listed
+    // beside the weakest copied ones; without a source that list is not shown.
+    void set_worst_sent(std::function<std::vector<CharWeakness>()> source);
     // What the window's settings are now, as they are kept.
     DrillSettings settings() const;
 
@@ -102,6 +106,9 @@ class DrillsWindow : public QDialog, public DrillView {
     QLabel* call_score_ = nullptr;
     QListWidget* best_scores_ = nullptr;
     QTreeWidget* weakest_ = nullptr;
+    QTreeWidget* worst_sent_ = nullptr;
+    QWidget* worst_sent_caption_ = nullptr;
+    std::function<std::vector<CharWeakness>()> worst_sent_source_;
     QLabel* status_ = nullptr;
     QPushButton* stop_ = nullptr;
 };

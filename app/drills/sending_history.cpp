@@ -7,6 +7,7 @@
 
 #include "history/history_store.h"
 #include "history/sending_tables.h"
+#include "key/sending_check.h"
 #include "qt_text.h"
 
 bool record_sending(HistoryStore& store, const SendingRecord& r) {
@@ -35,4 +36,14 @@ bool record_sending(HistoryStore& store, const SendingRecord& r) {
     q.addBindValue(r.timing.dah_dit_ratio);
     q.addBindValue(QString::fromStdString(r.tally));
     return q.exec();
+}
+
+std::vector<SentCount> sent_counts(HistoryStore& store) {
+    std::map<char16_t, key::CharTally> total;
+    QSqlQuery q(store.database());
+    if (q.exec(QStringLiteral("SELECT tally FROM sending_sessions")))
+        while (q.next()) key::add_tally_text(q.value(0).toString().toStdString(), total);
+    std::vector<SentCount> out;
+    for (const auto& [ch, t] : total) out.push_back(SentCount{ch, t.sent, t.wrong});
+    return out;
 }

@@ -164,7 +164,9 @@ void SendingPage::keyed(const std::vector<key::Mark>& marks, qint64 now) {
         decoder_.mark(m);
         any_mark_ = true;
     }
-    decoder_.run_to(now);
+    // A straight key's mark comes when it opens: while its tone sounds, the time since
+    // the last mark is no gap, and ending a character on it would split the character.
+    if (!key_.engine().sounding()) decoder_.run_to(now);
     const std::u16string fresh = decoder_.take_new();
     if (!fresh.empty()) {
         decoded_->moveCursor(QTextCursor::End);

@@ -89,6 +89,10 @@ KeyWindow::KeyWindow(KeyParts& parts, QWidget* parent) : QDialog(parent), parts_
     volume_->setRange(0, 10);
     volume_->setAccessibleName(QStringLiteral("Sidetone volume"));
     form->addRow(QStringLiteral("Sidetone volume"), volume_);
+    pileup_ = new QCheckBox(QStringLiteral("Work pile-ups with the key (the band on, Callers above 1, Run)"), this);
+    pileup_->setAccessibleName(QStringLiteral("Pile-ups with the key"));
+    pileup_->setToolTip(QStringLiteral("The CQ, the calls and the exchanges keyed by hand go to the callers as read"));
+    form->addRow(QString(), pileup_);
     notice_ = new QLabel(this);
     notice_->setWordWrap(true);
     notice_->setAccessibleName(QStringLiteral("Key notice"));
@@ -103,6 +107,7 @@ KeyWindow::KeyWindow(KeyParts& parts, QWidget* parent) : QDialog(parent), parts_
         connect(box, &QComboBox::currentIndexChanged, this, &KeyWindow::changed);
     connect(port_, &QComboBox::currentTextChanged, this, &KeyWindow::changed);
     connect(straight_, &QCheckBox::toggled, this, &KeyWindow::changed);
+    connect(pileup_, &QCheckBox::toggled, this, &KeyWindow::changed);
     connect(pitch_, &QSpinBox::valueChanged, this, &KeyWindow::changed);
     connect(volume_, &QSlider::valueChanged, this, &KeyWindow::changed);
     for (QPushButton* b : {dit_key_, dah_key_}) {
@@ -123,6 +128,7 @@ void KeyWindow::show_settings() {
     dit_line_->setCurrentIndex(static_cast<int>(s.dit_line));
     dah_line_->setCurrentIndex(static_cast<int>(s.dah_line));
     straight_->setChecked(s.straight_key);
+    pileup_->setChecked(s.pileup);
     mode_->setCurrentIndex(static_cast<int>(s.mode));
     pitch_->setValue(s.pitch);
     volume_->setValue(s.volume);
@@ -137,6 +143,7 @@ void KeyWindow::changed() {
     s.dit_line = static_cast<key::ModemLine>(std::max(0, dit_line_->currentIndex()));
     s.dah_line = static_cast<key::ModemLine>(std::max(0, dah_line_->currentIndex()));
     s.straight_key = straight_->isChecked();
+    s.pileup = pileup_->isChecked();
     s.mode = static_cast<key::KeyerMode>(std::max(0, mode_->currentIndex()));
     s.pitch = pitch_->value();
     s.volume = volume_->value();

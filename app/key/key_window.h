@@ -37,6 +37,7 @@ class KeyWindow : public QDialog {
     QComboBox* dit_line_ = nullptr;
     QComboBox* dah_line_ = nullptr;
     QCheckBox* straight_ = nullptr;
+    QCheckBox* pileup_ = nullptr;
     QComboBox* mode_ = nullptr;
     QSpinBox* pitch_ = nullptr;
     QSlider* volume_ = nullptr;

@@ -138,8 +138,30 @@ void PileupParts::tune() {
     engine_->set_lid_percent(band_.lid_percent());
     engine_->set_level_spread_db(band_.level_spread_db());
     take_settings();
-    engine_->cq();
+    if (keyed_cq_)
+        engine_->send_keyed(*keyed_cq_);
+    else
+        engine_->cq();
     timer_->start();
+}
+
+bool PileupParts::takes_key() const {
+    return takes_over() && mode_to_latch() == kModeRun;
+}
+
+void PileupParts::keying_by_hand(double seconds_more) {
+    if (running() && takes_key()) engine_->keying_by_hand(seconds_more);
+}
+
+void PileupParts::send_keyed(const Text& text) {
+    if (!takes_key()) return;
+    if (running()) {
+        engine_->send_keyed(text);
+    } else if (is_cq_message(text)) {
+        keyed_cq_ = &text;
+        tune();
+        keyed_cq_ = nullptr;
+    }
 }
 
 void PileupParts::enter() {

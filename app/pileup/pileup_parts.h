@@ -91,6 +91,11 @@ class PileupParts : public QObject,
     // the callers it carries and the sidetone keyer on its device go first. The
     // pile-up itself ends at the next poll, as the band is no longer heard.
     void band_going();
+    // The operator's own key (see PileupEngine::send_keyed): taken in Run only, where
+    // the operator works the pile-up; a keyed CQ starts it as Tune does.
+    bool takes_key() const;
+    void keying_by_hand(double seconds_more);
+    void send_keyed(const Text& text);
 
   protected:
     // The loggers' keys, before the window's own shortcuts and the focused control.
@@ -136,6 +141,7 @@ class PileupParts : public QObject,
     QPointer<LogCheckWindow> log_check_;
     std::size_t session_start_ = 0;  // the first contact of the session in the engine's list
     Band* sound_band_ = nullptr;     // the band the sound port was made for
+    const Text* keyed_cq_ = nullptr;  // the CQ keyed by hand that Tune sends, if any
 };
 
 // The pile-up of the running program over its band, on the window's clock.

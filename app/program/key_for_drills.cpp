@@ -30,7 +30,11 @@ void add_sending_page(DrillsItem& drills, KeyParts& key, TCWFM& window, HistoryS
             return call_pool(view.pool_choice(), view.contest_type());
         };
         setup.random = &window.random_source();
-        setup.record = [&store](const SendingRecord& r) { record_sending(store, r); };
+        setup.record = [&store, &w](const SendingRecord& r) {
+            record_sending(store, r);
+            w.show_weakest();
+        };
         w.add_page(new SendingPage(key, std::move(setup), &w), QStringLiteral("Se&nding"));
+        w.set_worst_sent([&store] { return worst_sent(sent_counts(store), 10); });
     };
 }

@@ -43,6 +43,8 @@ Program assemble_program(const ProgramParts& parts) {
     }
     // The key's item comes with the drills, whose Sending page is its first use.
     if (parts.key && parts.history && parts.drills) program.key = attach_key(window);
+    if (program.key && program.pileup)
+        program.key_pileup = std::make_unique<KeyForPileup>(*program.key, *program.pileup, window);
     if (parts.history && parts.drills) {
         program.drills = attach_drills(window, program.history->store());
         if (program.key)

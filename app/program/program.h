@@ -13,6 +13,7 @@
 #include "pileup/pileup_parts.h"
 #include "program/band_for_pileup.h"
 #include "program/key_for_drills.h"
+#include "program/key_for_pileup.h"
 #include "window/newmorse.h"
 
 struct ProgramParts {
@@ -57,6 +58,8 @@ struct Program {
     std::unique_ptr<PileupParts> pileup;
     // Before the drills, whose Sending page keys with it.
     std::unique_ptr<KeyParts> key;
+    // After the key and the pile-up, so that it goes before both: it keys the pile-up.
+    std::unique_ptr<KeyForPileup> key_pileup;
     // Last, so that it goes first: it gives the keyer back and records into the
     // history's store, both still whole.
     std::unique_ptr<DrillsItem> drills;

@@ -13,10 +13,12 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "app/window_fixture.h"
 #include "drills/drills_item.h"
 #include "drills/drills_window.h"
+#include "drills/sending_history.h"
 #include "drills/sending_page.h"
 #include "history/history_store.h"
 #include "history/window_recording.h"
@@ -130,4 +132,46 @@ TEST(SendingPage, TheKeysKeysReachNoShortcutWhileKeying) {
     after.ignore();
     QApplication::sendEvent(f.page, &after);
     EXPECT_FALSE(after.isAccepted());
+}
+
+// Beside the weakest copied characters, the characters sent worst over the sessions
+// kept, ranked as the copied ones are; a session just finished counts at once.
+TEST(SendingPage, TheCharactersSentWorstStandBesideTheWeakestCopied) {
+    SendingFixture f;
+    ASSERT_NE(f.start, nullptr);
+    DrillsWindow* w = f.program->drills->open_drills_window();
+    auto* worst = w->findChild<QTreeWidget*>(QStringLiteral("WorstSentCharacters"));
+    ASSERT_NE(worst, nullptr);
+    EXPECT_TRUE(worst->isVisibleTo(w));
+    EXPECT_EQ(worst->topLevelItemCount(), 0) << "nothing sent yet";
+
+    HistoryStore& store = f.program->history->store();
+    for (const char* tally : {"A 4 3;B 10 0;C 2 1", "A 2 1;D 1 1"}) {
+        SendingRecord r;
+        r.asked = u"ABCD";
+        r.tally = tally;
+        ASSERT_TRUE(record_sending(store, r));
+    }
+    w->refresh();
+    QStringList listed;
+    for (int i = 0; i < worst->topLevelItemCount(); ++i) listed << worst->topLevelItem(i)->text(0);
+    // A wrong 4 times in 6, D in its only try, C once in 2; B never wrong.
+    EXPECT_EQ(listed, QStringList({QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("C")}));
+    EXPECT_EQ(worst->topLevelItem(0)->text(1), QStringLiteral("67 % of 6"));
+
+    // A session of the page, with only a dit sent: what it asked and was not sent
+    // counts in the list as soon as the session is over.
+    const auto snapshot = [&] {
+        QStringList rows;
+        for (int i = 0; i < worst->topLevelItemCount(); ++i)
+            rows << worst->topLevelItem(i)->text(0) + worst->topLevelItem(i)->text(1);
+        return rows;
+    };
+    const QStringList before = snapshot();
+    f.start->click();
+    send_key(f.decoded, QEvent::KeyPress, left_ctrl);
+    send_key(f.decoded, QEvent::KeyRelease, left_ctrl);
+    ASSERT_TRUE(wait_until([&] { return !f.decoded->toPlainText().trimmed().isEmpty(); }));
+    f.finish->click();
+    EXPECT_NE(snapshot(), before);
 }

@@ -204,3 +204,23 @@ TEST(WeaknessRanking, RankedByEvidenceWithTheReasonForEach) {
         EXPECT_EQ(w.misses, r.misses);
     }
 }
+
+// The characters sent worst are ranked by the rule of the weakest copied ones: a
+// character wrong once in its only try says less than one wrong half the time in
+// twenty, and one never wrong is not listed.
+TEST(WeaknessRanking, TheCharactersSentWorstAreRankedAsTheCopiedOnesAre) {
+    const std::vector<SentCount> counts = {
+        {u'A', 20, 10}, {u'B', 1, 1}, {u'C', 50, 0}, {u'D', 100, 10}, {u'E', 3, 5},
+    };
+    const std::vector<CharWeakness> worst = worst_sent(counts, 10);
+    std::u16string order;
+    for (const CharWeakness& w : worst) order += w.ch;
+    EXPECT_TRUE(order == u"EABD") << std::string(order.begin(), order.end());
+    // The copied ones' rule, with a wrong character as a miss.
+    for (const CharWeakness& w : worst) {
+        EXPECT_LE(w.misses, w.copies);
+        EXPECT_DOUBLE_EQ(w.trouble_bound, trouble_rate_bound(w.misses, w.copies));
+    }
+    EXPECT_EQ(worst_sent(counts, 2).size(), 2u);
+    EXPECT_TRUE(worst_sent({}, 10).empty());
+}

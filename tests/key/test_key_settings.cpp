@@ -16,12 +16,14 @@ TEST(KeySettings, WhatIsWrittenIsReadBack) {
     s.mode = key::KeyerMode::kUltimatic;
     s.pitch = 750;
     s.volume = 9;
+    s.pileup = true;
     std::vector<std::string> problems;
     const key::KeySettings back = key::parse_key_settings(key::format_key_settings(s), &problems);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(key::format_key_settings(back), key::format_key_settings(s));
     EXPECT_EQ(back.dah_key, s.dah_key);
     EXPECT_EQ(back.port, s.port);
+    EXPECT_TRUE(back.pileup);
 }
 
 TEST(KeySettings, ADamagedFileKeepsTheDefaultsWhereItIsWrong) {
@@ -35,6 +37,7 @@ TEST(KeySettings, ADamagedFileKeepsTheDefaultsWhereItIsWrong) {
         {"source=carrier pigeon\nvolume=99\n", 1},  // volume is held at 10, not a problem
         {"dit-key=zz/0x1\nnonsense\nfuture-setting=1\n", 3},
         {"\xff\xfe binary \x01\x02\n", 1},
+        {"pileup=yes please\n", 1},
     };
     const key::KeySettings defaults;
     for (const Case& c : cases) {
@@ -46,5 +49,6 @@ TEST(KeySettings, ADamagedFileKeepsTheDefaultsWhereItIsWrong) {
         EXPECT_EQ(s.dit_key, defaults.dit_key) << c.text;
         EXPECT_LE(s.volume, 10) << c.text;
         EXPECT_EQ(s.pitch, defaults.pitch) << c.text;
+        EXPECT_EQ(s.pileup, defaults.pileup) << c.text;
     }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "key/sending_check.h"
 #include "fakes/seeded_random.h"
@@ -31,4 +33,24 @@ TEST(SendingCheck, WordsAreDrawnFromTheListAndSpaced) {
     const std::u16string text = key::draw_sending_words(random, 6);
     EXPECT_EQ(std::count(text.begin(), text.end(), u' '), 5);
     EXPECT_EQ(key::draw_sending_words(random, 0), u"");
+}
+
+TEST(SendingCheck, TalliesOfSessionsAddUpAndDamagedEntriesAreLeftOut) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> sessions;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"one session, read back", {"C 1 0;E 1 1;Q 1 0;T 2 0"}, "C 1 0;E 1 1;Q 1 0;T 2 0"},
+        {"two sessions add up", {"A 3 1;B 2 0", "A 1 1;C 4 2"}, "A 4 2;B 2 0;C 4 2"},
+        {"damaged entries", {"A 3 1;B x 0;;C 2;D -1 0;EE 1 1;F 2 1 9;G 5 9;H 1 0"}, "A 3 1;G 5 5;H 1 0"},
+        {"beyond any session", {"A 999999999 0;B 99999999999 0;C 2 1"}, "C 2 1"},
+        {"nothing", {"", ";;;"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::map<char16_t, key::CharTally> total;
+        for (const char* s : c.sessions) key::add_tally_text(s, total);
+        EXPECT_EQ(key::tally_text(total), c.total) << c.what;
+    }
 }
