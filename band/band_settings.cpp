@@ -19,15 +19,6 @@ bool number(std::string_view v, T& out) {
     return read_number(v, any, out) == NumberReading::kRead;
 }
 
-// One "name=value" line's name, or empty for a comment, a blank line or a line
-// without "=".
-std::string_view setting_name(std::string_view line) {
-    line = without_blanks_around(line);
-    const std::size_t eq = line.find('=');
-    if (line.empty() || line.front() == '#' || eq == std::string_view::npos) return {};
-    return without_blanks_around(line.substr(0, eq));
-}
-
 // A text setting as one line of the file: a line break or another control character
 // in it would end the line, so each becomes a blank; an empty text is the usual CQ.
 std::string cq_line(std::string text) {
@@ -80,32 +71,8 @@ std::string format_band_settings(const BandSettings& s, std::string_view before)
     line("cq", cq_line(s.cq_text));
     line("logger_keys", s.logger_keys ? "on" : "off");
 
-    // The lines of the file before, in their order: each setting of ours takes the
-    // place of its line (a second line of the same name would override it when read,
-    // so it goes), and everything else (comments, blank lines, settings a later
-    // version wrote) stays byte for byte. Settings the file did not have go at the end.
-    std::string t;
-    std::vector<bool> written(values.size(), false);
-    while (!before.empty()) {
-        const std::size_t end = before.find('\n');
-        const std::string_view raw = before.substr(0, end);
-        before = end == std::string_view::npos ? std::string_view{} : before.substr(end + 1);
-        const std::string_view name = setting_name(raw);
-        const auto ours = std::find_if(values.begin(), values.end(),
-                                       [&](const auto& v) { return !name.empty() && v.first == name; });
-        if (ours == values.end()) {
-            t.append(raw);
-            t += '\n';
-            continue;
-        }
-        const auto i = static_cast<std::size_t>(ours - values.begin());
-        if (written[i]) continue;
-        written[i] = true;
-        t += ours->first + '=' + ours->second + '\n';
-    }
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (!written[i]) t += values[i].first + '=' + values[i].second + '\n';
-    return t;
+    // Comments, blank lines and settings a later version wrote stay as they were.
+    return merge_setting_lines(before, values);
 }
 
 BandSettings parse_band_settings(std::string_view text, std::vector<std::string>* problems) {

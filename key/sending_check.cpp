@@ -80,27 +80,34 @@ std::string tally_text(const std::map<char16_t, CharTally>& tally) {
 
 void add_tally_text(std::string_view text, std::map<char16_t, CharTally>& into) {
     constexpr int kMostInASession = 100000;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find(';'), text.size());
-        const std::string_view entry = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        // "C SENT WRONG": one character, a blank, two whole numbers (no session sends
-        // anything near a limit's worth, so that the sum of a history stays in range).
-        if (entry.size() < 5 || entry[1] != ' ') continue;
-        const std::string_view numbers = entry.substr(2);
-        const std::size_t blank = numbers.find(' ');
-        if (blank == std::string_view::npos) continue;
+    // Read by position: an entry is "C SENT WRONG", one character (';' too, when it was
+    // sent) then two whole numbers (no session sends anything near the limit's worth,
+    // so that the sum of a history stays in range), never more wrong than sent. A
+    // damaged entry is passed over up to the next ';' after its character.
+    const auto whole = [&text](std::size_t& at, int& out) {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        const auto [p, ec] = std::from_chars(text.data() + from, text.data() + at, out);
+        return at > from && ec == std::errc() && p == text.data() + at && out <= kMostInASession;
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char ch = text[at];
+        std::size_t pos = at + 1;
         int sent = 0;
         int wrong = 0;
-        const auto whole = [](std::string_view v, int& out) {
-            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-            return ec == std::errc() && p == v.data() + v.size() && !v.empty() && out >= 0 &&
-                   out <= kMostInASession;
-        };
-        if (!whole(numbers.substr(0, blank), sent) || !whole(numbers.substr(blank + 1), wrong)) continue;
-        CharTally& t = into[static_cast<char16_t>(static_cast<unsigned char>(entry[0]))];
-        t.sent += sent;
-        t.wrong += std::min(wrong, sent);
+        const bool read = pos < text.size() && text[pos++] == ' ' && whole(pos, sent) &&
+                          pos < text.size() && text[pos++] == ' ' && whole(pos, wrong) &&
+                          wrong <= sent && (pos == text.size() || text[pos] == ';');
+        if (read) {
+            CharTally& t = into[static_cast<char16_t>(static_cast<unsigned char>(ch))];
+            t.sent += sent;
+            t.wrong += wrong;
+            at = pos + 1;
+        } else {
+            const std::size_t next = text.find(';', at + 1);
+            at = next == std::string_view::npos ? text.size() : next + 1;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "drills/koch.h"
 #include "history/confusion.h"
+#include "key/sending_check.h"
 #include "qt_text.h"
 
 namespace {
@@ -30,35 +31,6 @@ QList<DrillPoint> points(const QSqlDatabase& db, int kind, const char* column) {
     return out;
 }
 
-// Adds a session's tally ("A 3 1;B 2 0": character, times sent, times wrong) to the
-// totals. Read by position, so that any character, ';' too, may lead an entry; an
-// entry that does not read so ends the tally.
-void add_tally(const QString& tally, std::map<char16_t, SentCharacter>& totals) {
-    qsizetype at = 0;
-    const auto number = [&](int* out) {
-        const qsizetype from = at;
-        while (at < tally.size() && tally[at].isDigit()) ++at;
-        bool ok = false;
-        *out = tally.mid(from, at - from).toInt(&ok);
-        return ok;
-    };
-    while (at + 1 < tally.size()) {
-        const QChar ch = tally[at];
-        int sent = 0, wrong = 0;
-        at += 1;
-        if (tally[at] != u' ') return;
-        ++at;
-        if (!number(&sent) || at >= tally.size() || tally[at] != u' ') return;
-        ++at;
-        if (!number(&wrong) || sent < 0 || wrong < 0 || wrong > sent) return;
-        SentCharacter& c = totals[ch.unicode()];
-        c.character = ch;
-        c.sent += sent;
-        c.wrong += wrong;
-        if (at < tally.size() && tally[at] != u';') return;
-        ++at;
-    }
-}
 
 }  // namespace
 
@@ -293,14 +265,14 @@ QList<SendingPoint> sending_over_time(const QSqlDatabase& db) {
 }
 
 QList<SentCharacter> worst_sent_characters(const QSqlDatabase& db, int limit) {
-    std::map<char16_t, SentCharacter> totals;
+    std::map<char16_t, key::CharTally> totals;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT tally FROM sending_sessions"))) return {};
-    while (q.next()) add_tally(q.value(0).toString(), totals);
+    while (q.next()) key::add_tally_text(q.value(0).toString().toStdString(), totals);
     QList<SentCharacter> out;
-    for (const auto& [ch, c] : totals)
-        if (c.wrong > 0) out.append(c);
+    for (const auto& [ch, t] : totals)
+        if (t.wrong > 0) out.append(SentCharacter{QChar(ch), t.sent, t.wrong});
     // Shares compared as cross products: exact, and no division.
     std::stable_sort(out.begin(), out.end(), [](const SentCharacter& a, const SentCharacter& b) {
         const qint64 left = qint64{a.wrong} * b.sent, right = qint64{b.wrong} * a.sent;

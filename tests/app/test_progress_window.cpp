@@ -635,7 +635,7 @@ TEST_F(ProgressTest, WorstSentCharactersSumTheTalliesOfEverySession) {
         {{"A 2 1", "A 2 1;B 4 1"}, {"A 2 4", "B 1 4"}},
         {{"B 4 2;A 2 1"}, {"B 2 4", "A 1 2"}},  // the same share: the most wrong first
         {{"; 2 2;/ 4 1"}, {"; 2 2", "/ 1 4"}},  // any character may lead an entry
-        {{"A 2 1;B x 1;C 1 1"}, {"A 1 2"}},     // read up to what does not read
+        {{"A 2 1;B x 1;C 1 1"}, {"C 1 1", "A 1 2"}},  // a damaged entry is passed over
         {{"A 1 2", "B 3 1"}, {"B 1 3"}},        // more wrong than sent: not a tally
         {{""}, {}},
     };

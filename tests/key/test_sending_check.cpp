@@ -44,7 +44,8 @@ TEST(SendingCheck, TalliesOfSessionsAddUpAndDamagedEntriesAreLeftOut) {
     const Case cases[] = {
         {"one session, read back", {"C 1 0;E 1 1;Q 1 0;T 2 0"}, "C 1 0;E 1 1;Q 1 0;T 2 0"},
         {"two sessions add up", {"A 3 1;B 2 0", "A 1 1;C 4 2"}, "A 4 2;B 2 0;C 4 2"},
-        {"damaged entries", {"A 3 1;B x 0;;C 2;D -1 0;EE 1 1;F 2 1 9;G 5 9;H 1 0"}, "A 3 1;G 5 5;H 1 0"},
+        {"damaged entries", {"A 3 1;B x 0;;C 2;D -1 0;EE 1 1;F 2 1 9;G 5 9;H 1 0"}, "A 3 1;H 1 0"},
+        {"';' sent", {"; 2 1;/ 4 1", "; 1 0"}, "/ 4 1;; 3 1"},
         {"beyond any session", {"A 999999999 0;B 99999999999 0;C 2 1"}, "C 2 1"},
         {"nothing", {"", ";;;"}, ""},
     };
