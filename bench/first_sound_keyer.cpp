@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "bridge/qt_event_pump.h"
+#include "app/bridge/qt_event_pump.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
 #include "keyer/robot_text.h"

@@ -26,12 +26,12 @@
 #include <sys/resource.h>
 
 #include "drills/koch.h"
-#include "history/history_queries.h"
-#include "history/history_store.h"
-#include "history/progress_window.h"
+#include "app/history/history_queries.h"
+#include "app/history/history_store.h"
+#include "app/history/progress_window.h"
 #include "stall_meter.h"
 #include "tools/fixtures/sample_history.h"
-#include "widgets/start_up_style.h"
+#include "app/widgets/start_up_style.h"
 
 namespace {
 

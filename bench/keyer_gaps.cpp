@@ -26,7 +26,7 @@
 
 #include "bench_helpers.h"
 #include "bench_options.h"
-#include "bridge/qt_event_pump.h"
+#include "app/bridge/qt_event_pump.h"
 #include "disk_capture.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"

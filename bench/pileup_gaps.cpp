@@ -21,7 +21,7 @@
 #include "bench_helpers.h"
 #include "bench_options.h"
 #include "busy_band.h"
-#include "bridge/qt_event_pump.h"
+#include "app/bridge/qt_event_pump.h"
 #include "contest/draw_station_call.h"
 #include "disk_capture.h"
 #include "keyer/keyer.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "files/settings_file.h"
+#include "app/files/settings_file.h"
 #include "fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

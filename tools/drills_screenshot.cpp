@@ -13,16 +13,16 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "drills/drills_item.h"
-#include "drills/drills_window.h"
-#include "files/settings_file.h"
-#include "history/history_store.h"
-#include "history/progress_window.h"
-#include "history/window_recording.h"
+#include "app/drills/drills_item.h"
+#include "app/drills/drills_window.h"
+#include "app/files/settings_file.h"
+#include "app/history/history_store.h"
+#include "app/history/progress_window.h"
+#include "app/history/window_recording.h"
 #include "tools/fixtures/sample_drills.h"
 #include "tools/fixtures/sample_history.h"
-#include "widgets/start_up_style.h"
-#include "window/newmorse.h"
+#include "app/widgets/start_up_style.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "history/history_store.h"
-#include "history/progress_window.h"
+#include "app/history/history_store.h"
+#include "app/history/progress_window.h"
 #include "tools/fixtures/sample_history.h"
-#include "widgets/start_up_style.h"
+#include "app/widgets/start_up_style.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

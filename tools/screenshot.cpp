@@ -22,10 +22,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "program/program.h"
-#include "widgets/start_up_style.h"
-#include "window/cwstream.h"
-#include "window/newmorse.h"
+#include "app/program/program.h"
+#include "app/widgets/start_up_style.h"
+#include "app/window/cwstream.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <QTimer>
 #include <random>
 
-#include "band/band_window.h"
-#include "files/settings_file.h"
+#include "app/band/band_window.h"
+#include "app/files/settings_file.h"
 #include "keyer/file_bytes.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "window/keyer_parts.h"
-#include "window/newmorse.h"
+#include "app/window/keyer_parts.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "band/band.h"
 #include "band/band_settings.h"
-#include "band/band_window.h"
+#include "app/band/band_window.h"
 #include "keyer/text.h"
 
 class QAction;

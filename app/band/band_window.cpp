@@ -1,4 +1,4 @@
-#include "band/band_window.h"
+#include "app/band/band_window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "bridge/qt_contest_view.h"
+#include "app/bridge/qt_contest_view.h"
 
 #include <cmath>
 
@@ -8,12 +8,12 @@
 #include <QTime>
 #include <QTimer>
 
-#include "bridge/contest_window.h"
-#include "qt_text.h"
+#include "app/bridge/contest_window.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/batched_list.h"
-#include "widgets/message_boxes.h"
-#include "widgets/radio_group.h"
+#include "app/widgets/batched_list.h"
+#include "app/widgets/message_boxes.h"
+#include "app/widgets/radio_group.h"
 
 QtContestView::QtContestView(ContestWindow& window, Ui::TCWFM& ui, RobotText& robot)
     : QtControlsView(ui, robot), window_(window) {}

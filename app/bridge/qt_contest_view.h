@@ -2,7 +2,7 @@
 // The contest core's view of the main window, over its widgets.
 #include <QString>
 
-#include "bridge/qt_controls_view.h"
+#include "app/bridge/qt_controls_view.h"
 #include "contest/contest_view.h"
 
 class ContestWindow;

@@ -1,7 +1,7 @@
-#include "bridge/qt_controls_view.h"
+#include "app/bridge/qt_controls_view.h"
 
 #include "keyer/robot_text.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
 
 Text QtControlsView::call_box_text() const {

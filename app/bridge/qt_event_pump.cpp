@@ -1,4 +1,4 @@
-#include "bridge/qt_event_pump.h"
+#include "app/bridge/qt_event_pump.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
-#include "bridge/qt_practice_view.h"
+#include "app/bridge/qt_practice_view.h"
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/batched_text.h"
+#include "app/widgets/batched_text.h"
 
 Text QtPracticeView::practice_text() const {
     // The box keeps its lines apart with LF; the text sent has CR LF, as typed. A

@@ -1,6 +1,6 @@
 #pragma once
 // The practice core's view of the main window, over its widgets.
-#include "bridge/qt_controls_view.h"
+#include "app/bridge/qt_controls_view.h"
 #include "practice/practice_view.h"
 
 class QtPracticeView final : public PracticeView, public QtControlsView {

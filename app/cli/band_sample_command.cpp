@@ -1,4 +1,4 @@
-#include "cli/band_sample_command.h"
+#include "app/cli/band_sample_command.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "band/band_sample.h"
-#include "cli/contest_sample.h"
-#include "cli/contests_command.h"
+#include "app/cli/contest_sample.h"
+#include "app/cli/contests_command.h"
 #include "band/band_settings.h"
-#include "cli/option_number.h"
-#include "cli/stop_on_signals.h"
+#include "app/cli/option_number.h"
+#include "app/cli/stop_on_signals.h"
 #include "pileup/pileup_sample.h"
 #include "soundfile/save_sound_file.h"
 #include "soundfile/sound_writer.h"

@@ -1,11 +1,11 @@
-#include "cli/command_line.h"
+#include "app/cli/command_line.h"
 
 #include <algorithm>
 #include <array>
 #include <ostream>
 #include <string_view>
 
-#include "cli/render_command.h"
+#include "app/cli/render_command.h"
 
 const char* const kVersionLine = "dashwren 1.02";
 

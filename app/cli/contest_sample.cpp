@@ -1,4 +1,4 @@
-#include "cli/contest_sample.h"
+#include "app/cli/contest_sample.h"
 
 #include <algorithm>
 

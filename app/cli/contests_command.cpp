@@ -1,4 +1,4 @@
-#include "cli/contests_command.h"
+#include "app/cli/contests_command.h"
 
 #include <unistd.h>
 

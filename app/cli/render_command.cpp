@@ -1,4 +1,4 @@
-#include "cli/render_command.h"
+#include "app/cli/render_command.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <iostream>
 #include <optional>
 
-#include "cli/option_number.h"
-#include "cli/stop_on_signals.h"
+#include "app/cli/option_number.h"
+#include "app/cli/stop_on_signals.h"
 #include "keyer/morse_table.h"
 #include "keyer/random_source.h"
 #include "practice/practice_render.h"

@@ -1,4 +1,4 @@
-#include "cli/self_check.h"
+#include "app/cli/self_check.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,15 +13,15 @@
 
 #include "contest/county_lists.h"
 #include "contest/simulator_state.h"
-#include "effects/radio_effects.h"
-#include "files/app_paths.h"
-#include "files/settings_file.h"
-#include "history/history_store.h"
+#include "app/effects/radio_effects.h"
+#include "app/files/app_paths.h"
+#include "app/files/settings_file.h"
+#include "app/history/history_store.h"
 #include "keyer/wav_file.h"
-#include "program/program.h"
+#include "app/program/program.h"
 #include "ui_newmorse.h"
-#include "widgets/radio_group.h"
-#include "window/newmorse.h"
+#include "app/widgets/radio_group.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

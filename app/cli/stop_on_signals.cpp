@@ -1,4 +1,4 @@
-#include "cli/stop_on_signals.h"
+#include "app/cli/stop_on_signals.h"
 
 #include <csignal>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "contests/contests_item.h"
+#include "app/contests/contests_item.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -8,16 +8,16 @@
 #include <QMenu>
 #include <QStandardPaths>
 
-#include "contests/contests_window.h"
-#include "files/app_paths.h"
-#include "files/settings_file.h"
-#include "files/soon_saver.h"
+#include "app/contests/contests_window.h"
+#include "app/files/app_paths.h"
+#include "app/files/settings_file.h"
+#include "app/files/soon_saver.h"
 #include "keyer/file_bytes.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/radio_group.h"
-#include "window/contest_parts.h"
-#include "window/newmorse.h"
+#include "app/widgets/radio_group.h"
+#include "app/window/contest_parts.h"
+#include "app/window/newmorse.h"
 
 namespace {
 // Far more than any operator's exchanges for every contest.

@@ -1,4 +1,4 @@
-#include "contests/contests_window.h"
+#include "app/contests/contests_window.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "contests/cabrillo.h"
-#include "contests/contests_item.h"
-#include "widgets/message_boxes.h"
+#include "app/contests/contests_item.h"
+#include "app/widgets/message_boxes.h"
 
 namespace {
 

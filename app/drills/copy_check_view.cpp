@@ -1,6 +1,6 @@
-#include "drills/copy_check_view.h"
+#include "app/drills/copy_check_view.h"
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "drills/drills_item.h"
+#include "app/drills/drills_item.h"
 
 #include <QAction>
 #include <QCursor>
@@ -9,16 +9,16 @@
 #include <QToolTip>
 
 #include "contest/draw_station_call.h"
-#include "drills/drills_window.h"
-#include "files/settings_file.h"
-#include "files/soon_saver.h"
-#include "history/drill_queries.h"
-#include "history/history_store.h"
+#include "app/drills/drills_window.h"
+#include "app/files/settings_file.h"
+#include "app/files/soon_saver.h"
+#include "app/history/drill_queries.h"
+#include "app/history/history_store.h"
 #include "keyer/file_bytes.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "window/contest_parts.h"
-#include "window/newmorse.h"
+#include "app/window/contest_parts.h"
+#include "app/window/newmorse.h"
 
 namespace {
 // Long enough to learn a thousand contacts, short enough that the window does not stall.

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "drills/drill_session.h"
-#include "history/drill_queries.h"
+#include "app/history/drill_queries.h"
 #include "drills/drill_settings.h"
 
 class QAction;

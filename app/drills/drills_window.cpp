@@ -1,4 +1,4 @@
-#include "drills/drills_window.h"
+#include "app/drills/drills_window.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -20,10 +20,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "drills/copy_check_view.h"
+#include "app/drills/copy_check_view.h"
 #include "drills/koch.h"
-#include "qt_text.h"
-#include "widgets/upper_case_edit.h"
+#include "app/qt_text.h"
+#include "app/widgets/upper_case_edit.h"
 
 namespace {
 

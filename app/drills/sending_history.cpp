@@ -1,14 +1,14 @@
-#include "drills/sending_history.h"
+#include "app/drills/sending_history.h"
 
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
-#include "history/history_store.h"
-#include "history/sending_tables.h"
+#include "app/history/history_store.h"
+#include "app/history/sending_tables.h"
 #include "key/sending_check.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 bool record_sending(HistoryStore& store, const SendingRecord& r) {
     if (!store.recording() || store.read_only()) return false;

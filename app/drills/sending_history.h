@@ -2,7 +2,7 @@
 // A sending drill's session into the history's sending_sessions table.
 #include <vector>
 
-#include "drills/sending_page.h"
+#include "app/drills/sending_page.h"
 #include "drills/weakness.h"
 
 class HistoryStore;

@@ -1,4 +1,4 @@
-#include "drills/sending_page.h"
+#include "app/drills/sending_page.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -20,10 +20,10 @@
 #include <QVBoxLayout>
 
 #include "drills/koch.h"
-#include "key/key_parts.h"
+#include "app/key/key_parts.h"
 #include "key/sending_check.h"
 #include "keyer/keyer.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 namespace {
 

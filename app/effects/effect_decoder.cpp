@@ -1,4 +1,4 @@
-#include "effects/effect_decoder.h"
+#include "app/effects/effect_decoder.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "effects/radio_effects.h"
+#include "app/effects/radio_effects.h"
 
 #include "keyer/wav_file.h"
 #include "keyer/wave_out.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/effect_decoder.h"
+#include "app/effects/effect_decoder.h"
 #include "readers/data_files.h"
 
 class WaveOut;

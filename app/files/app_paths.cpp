@@ -1,4 +1,4 @@
-#include "files/app_paths.h"
+#include "app/files/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

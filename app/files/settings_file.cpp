@@ -1,4 +1,4 @@
-#include "files/settings_file.h"
+#include "app/files/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "readers/text_file.h"
 
 namespace {

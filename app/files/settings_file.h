@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "files/app_paths.h"
+#include "app/files/app_paths.h"
 #include "keyer/text.h"
 
 // Each line as read; an absent line (no file, or a short one) is empty, so that

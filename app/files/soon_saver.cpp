@@ -1,4 +1,4 @@
-#include "files/soon_saver.h"
+#include "app/files/soon_saver.h"
 
 #include <QTimer>
 

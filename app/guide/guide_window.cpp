@@ -1,4 +1,4 @@
-#include "guide/guide_window.h"
+#include "app/guide/guide_window.h"
 
 #include <QAction>
 #include <QEvent>
@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "ui_newmorse.h"
-#include "window/newmorse.h"
+#include "app/window/newmorse.h"
 
 QString users_guide_text() {
     // The resources of a static library are linked in only when asked for by name.

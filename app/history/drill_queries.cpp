@@ -1,4 +1,4 @@
-#include "history/drill_queries.h"
+#include "app/history/drill_queries.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -11,7 +11,7 @@
 #include "drills/koch.h"
 #include "history/confusion.h"
 #include "key/sending_check.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 namespace {
 

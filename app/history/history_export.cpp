@@ -1,4 +1,4 @@
-#include "history/history_export.h"
+#include "app/history/history_export.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "history/history_move.h"
+#include "app/history/history_move.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
-#include "files/app_paths.h"
+#include "app/files/app_paths.h"
 
 namespace {
 

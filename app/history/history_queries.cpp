@@ -1,4 +1,4 @@
-#include "history/history_queries.h"
+#include "app/history/history_queries.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,8 +12,8 @@
 
 #include "contest/simulator_state.h"
 #include "history/confusion.h"
-#include "history/history_store.h"
-#include "qt_text.h"
+#include "app/history/history_store.h"
+#include "app/qt_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <map>
 
-#include "history/history_export.h"  // the window's Export CSV, beside its charts
+#include "app/history/history_export.h"  // the window's Export CSV, beside its charts
 
 // Which sessions a chart takes in: -1 for every mode or contest type.
 struct HistoryFilter {

@@ -1,4 +1,4 @@
-#include "history/history_store.h"
+#include "app/history/history_store.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "contest/simulator_state.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "soundfile/output_file.h"
 
 namespace {

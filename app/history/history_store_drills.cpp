@@ -4,8 +4,8 @@
 #include <QVariant>
 #include <cmath>
 
-#include "history/history_store.h"
-#include "qt_text.h"
+#include "app/history/history_store.h"
+#include "app/qt_text.h"
 
 namespace {
 // As the contacts' queue: a disk that stays full must not fill the memory too.

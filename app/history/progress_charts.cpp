@@ -1,4 +1,4 @@
-#include "history/progress_charts.h"
+#include "app/history/progress_charts.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,4 +1,4 @@
-#include "history/progress_drills.h"
+#include "app/history/progress_drills.h"
 
 #include <QChart>
 #include <QChartView>
@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <map>
 
-#include "history/drill_queries.h"
-#include "history/progress_charts.h"
+#include "app/history/drill_queries.h"
+#include "app/history/progress_charts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "history/progress_sending.h"
+#include "app/history/progress_sending.h"
 
 #include <QChart>
 #include <QChartView>
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <functional>
 
-#include "history/progress_charts.h"
+#include "app/history/progress_charts.h"
 
 namespace {
 

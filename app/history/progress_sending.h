@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-#include "history/drill_queries.h"
+#include "app/history/drill_queries.h"
 
 class QChartView;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "history/progress_window.h"
+#include "app/history/progress_window.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -35,13 +35,13 @@
 #include <utility>
 
 #include "contest/simulator_state.h"
-#include "history/history_queries.h"
-#include "history/history_store.h"
-#include "history/progress_charts.h"
-#include "history/drill_queries.h"
-#include "history/progress_drills.h"
-#include "history/progress_sending.h"
-#include "widgets/message_boxes.h"
+#include "app/history/history_queries.h"
+#include "app/history/history_store.h"
+#include "app/history/progress_charts.h"
+#include "app/history/drill_queries.h"
+#include "app/history/progress_drills.h"
+#include "app/history/progress_sending.h"
+#include "app/widgets/message_boxes.h"
 
 const char* const kProgressGettingStarted =
     "No sessions yet. Choose Run or S&P and press F2 (Tune) to work your first stations: each "

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "history/drill_queries.h"
-#include "history/history_queries.h"
+#include "app/history/drill_queries.h"
+#include "app/history/history_queries.h"
 
 class QChart;
 class QChartView;

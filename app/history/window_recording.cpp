@@ -1,4 +1,4 @@
-#include "history/window_recording.h"
+#include "app/history/window_recording.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,16 +10,16 @@
 #include <QPlainTextEdit>
 #include <QToolTip>
 
-#include "history/history_store.h"
-#include "history/progress_window.h"
+#include "app/history/history_store.h"
+#include "app/history/progress_window.h"
 #include "history/recorder.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/batched_text.h"
-#include "window/contest_parts.h"
-#include "window/keyer_parts.h"
-#include "window/newmorse.h"
-#include "window/practice_parts.h"
+#include "app/widgets/batched_text.h"
+#include "app/window/contest_parts.h"
+#include "app/window/keyer_parts.h"
+#include "app/window/newmorse.h"
+#include "app/window/practice_parts.h"
 
 namespace {
 const QString kProgressHint = QStringLiteral("Your sessions, rates and copy statistics");

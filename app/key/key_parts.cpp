@@ -1,4 +1,4 @@
-#include "key/key_parts.h"
+#include "app/key/key_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,8 +10,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
-#include "files/app_paths.h"
-#include "key/key_window.h"
+#include "app/files/app_paths.h"
+#include "app/key/key_window.h"
 #include "keyer/file_bytes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "key/key_window.h"
+#include "app/key/key_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <libserialport.h>
 
-#include "key/key_parts.h"
+#include "app/key/key_parts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pileup/log_check_window.h"
+#include "app/pileup/log_check_window.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 LogCheckWindow::LogCheckWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LogCheckWindow"));

@@ -1,4 +1,4 @@
-#include "pileup/pileup_parts.h"
+#include "app/pileup/pileup_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,13 +9,13 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "bridge/qt_contest_view.h"
+#include "app/bridge/qt_contest_view.h"
 #include "contest/draw_station_call.h"
-#include "pileup/log_check_window.h"
+#include "app/pileup/log_check_window.h"
 #include "ui_newmorse.h"
-#include "window/cwstream.h"
-#include "window/contest_parts.h"
-#include "window/keyer_parts.h"
+#include "app/window/cwstream.h"
+#include "app/window/contest_parts.h"
+#include "app/window/keyer_parts.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <optional>
 #include <vector>
 
-#include "bridge/qt_event_pump.h"
+#include "app/bridge/qt_event_pump.h"
 #include "contest/clock.h"
 #include "keyer/keyer.h"
 #include "pileup/band_pileup_audio.h"
-#include "pileup/log_check_window.h"
+#include "app/pileup/log_check_window.h"
 #include "pileup/pileup_engine.h"
-#include "window/newmorse.h"
+#include "app/window/newmorse.h"
 
 class QAction;
 class QShortcut;

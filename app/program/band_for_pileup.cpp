@@ -1,4 +1,4 @@
-#include "program/band_for_pileup.h"
+#include "app/program/band_for_pileup.h"
 
 Band* BandForPileup::heard_band() const {
     // Off, or out of the path in Code Practice: the pile-up has nothing to play in.

@@ -2,8 +2,8 @@
 // The live band as the pile-up sees it: the band while the keyer goes through it, and
 // the Callers, LIDs, level spread, caller speeds, CQ and keys of the Band window's
 // settings as they are now, so that a change there counts at the next CQ.
-#include "band/band_parts.h"
-#include "pileup/pileup_parts.h"
+#include "app/band/band_parts.h"
+#include "app/pileup/pileup_parts.h"
 
 class BandForPileup final : public PileupBand {
   public:

@@ -1,4 +1,4 @@
-#include "program/close_on_signal.h"
+#include "app/program/close_on_signal.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "program/display_guard.h"
+#include "app/program/display_guard.h"
 
 #include <unistd.h>
 #include <QList>

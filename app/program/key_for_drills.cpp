@@ -1,17 +1,17 @@
-#include "program/key_for_drills.h"
+#include "app/program/key_for_drills.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include "contest/draw_station_call.h"
-#include "drills/drills_item.h"
-#include "drills/drills_window.h"
+#include "app/drills/drills_item.h"
+#include "app/drills/drills_window.h"
 #include "drills/koch.h"
-#include "drills/sending_history.h"
-#include "drills/sending_page.h"
+#include "app/drills/sending_history.h"
+#include "app/drills/sending_page.h"
 #include "ui_newmorse.h"
-#include "window/contest_parts.h"
-#include "window/newmorse.h"
+#include "app/window/contest_parts.h"
+#include "app/window/newmorse.h"
 
 std::unique_ptr<KeyParts> attach_key(TCWFM& window) {
     auto key = std::make_unique<KeyParts>(key_settings_path(), &window);

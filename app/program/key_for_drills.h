@@ -3,7 +3,7 @@
 // Drills window's "Sending" page on the key, recording into the history.
 #include <memory>
 
-#include "key/key_parts.h"
+#include "app/key/key_parts.h"
 
 class TCWFM;
 class DrillsItem;

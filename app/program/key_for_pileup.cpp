@@ -1,12 +1,12 @@
-#include "program/key_for_pileup.h"
+#include "app/program/key_for_pileup.h"
 
 #include <QSpinBox>
 #include <QTimer>
 
-#include "key/key_parts.h"
-#include "pileup/pileup_parts.h"
+#include "app/key/key_parts.h"
+#include "app/pileup/pileup_parts.h"
 #include "ui_newmorse.h"
-#include "window/newmorse.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

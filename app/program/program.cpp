@@ -1,13 +1,13 @@
-#include "program/program.h"
+#include "app/program/program.h"
 
 #include <QMenu>
 
-#include "files/app_paths.h"
-#include "guide/guide_window.h"
+#include "app/files/app_paths.h"
+#include "app/guide/guide_window.h"
 #include "history/recorder.h"
 #include "ui_newmorse.h"
-#include "window/cwstream.h"
-#include "window/sound_file_export.h"
+#include "app/window/cwstream.h"
+#include "app/window/sound_file_export.h"
 
 Program assemble_program(const ProgramParts& parts) {
     Program program;

@@ -6,15 +6,15 @@
 #include <QString>
 #include <memory>
 
-#include "band/band_parts.h"
-#include "contests/contests_item.h"
-#include "drills/drills_item.h"
-#include "history/window_recording.h"
-#include "pileup/pileup_parts.h"
-#include "program/band_for_pileup.h"
-#include "program/key_for_drills.h"
-#include "program/key_for_pileup.h"
-#include "window/newmorse.h"
+#include "app/band/band_parts.h"
+#include "app/contests/contests_item.h"
+#include "app/drills/drills_item.h"
+#include "app/history/window_recording.h"
+#include "app/pileup/pileup_parts.h"
+#include "app/program/band_for_pileup.h"
+#include "app/program/key_for_drills.h"
+#include "app/program/key_for_pileup.h"
+#include "app/window/newmorse.h"
 
 struct ProgramParts {
     bool robot_window = true;

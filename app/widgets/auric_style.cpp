@@ -1,4 +1,4 @@
-#include "widgets/auric_style.h"
+#include "app/widgets/auric_style.h"
 
 #include <QApplication>
 #include <QDir>

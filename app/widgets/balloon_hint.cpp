@@ -1,4 +1,4 @@
-#include "widgets/balloon_hint.h"
+#include "app/widgets/balloon_hint.h"
 
 #include <QGuiApplication>
 #include <QPainter>

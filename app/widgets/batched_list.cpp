@@ -1,4 +1,4 @@
-#include "widgets/batched_list.h"
+#include "app/widgets/batched_list.h"
 
 #include <QListWidget>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "widgets/batched_text.h"
+#include "app/widgets/batched_text.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

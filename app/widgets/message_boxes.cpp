@@ -1,4 +1,4 @@
-#include "widgets/message_boxes.h"
+#include "app/widgets/message_boxes.h"
 
 std::unique_ptr<QMessageBox> make_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                       const QString& text, const QString& more,

@@ -1,4 +1,4 @@
-#include "widgets/picture_button.h"
+#include "app/widgets/picture_button.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

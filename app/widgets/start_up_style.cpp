@@ -1,8 +1,8 @@
-#include "widgets/start_up_style.h"
+#include "app/widgets/start_up_style.h"
 
 #include <QApplication>
-#include "widgets/auric_style.h"
-#include "widgets/message_boxes.h"
+#include "app/widgets/auric_style.h"
+#include "app/widgets/message_boxes.h"
 
 bool apply_start_up_style(QApplication& app, const QString& name) {
     if (apply_style(app, name)) return true;

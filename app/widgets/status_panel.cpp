@@ -1,4 +1,4 @@
-#include "widgets/status_panel.h"
+#include "app/widgets/status_panel.h"
 
 #include <QFontInfo>
 

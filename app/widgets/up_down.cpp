@@ -1,4 +1,4 @@
-#include "widgets/up_down.h"
+#include "app/widgets/up_down.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

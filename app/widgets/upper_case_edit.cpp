@@ -1,4 +1,4 @@
-#include "widgets/upper_case_edit.h"
+#include "app/widgets/upper_case_edit.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,4 +1,4 @@
-#include "widgets/wheel_guard.h"
+#include "app/widgets/wheel_guard.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "widgets/wrap_check_box.h"
+#include "app/widgets/wrap_check_box.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

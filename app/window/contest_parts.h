@@ -2,12 +2,12 @@
 // The contest objects the main window owns. Created in TCWFM::connect_contest().
 #include <functional>
 
-#include "bridge/qt_contest_view.h"
+#include "app/bridge/qt_contest_view.h"
 #include "contest/county_lists.h"
 #include "contest/operator_entry.h"
 #include "contest/qso_engine.h"
 #include "contest/station_tuning.h"
-#include "files/app_paths.h"
+#include "app/files/app_paths.h"
 
 struct ContestParts {
     // tune: the Tune button's handler, which the engine calls after a sign-off.

@@ -1,10 +1,10 @@
-#include "window/cwstream.h"
+#include "app/window/cwstream.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 TcwstreamFm::TcwstreamFm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "band/sound_switch.h"
-#include "bridge/qt_event_pump.h"
+#include "app/bridge/qt_event_pump.h"
 #include "keyer/keyer.h"
 #include "keyer/sdl_wave_out.h"
 

@@ -1,5 +1,5 @@
 // The window's frame: creation, showing, closing, the menu, hints and help.
-#include "window/newmorse.h"
+#include "app/window/newmorse.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,18 +14,18 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "files/settings_file.h"
-#include "qt_text.h"
+#include "app/files/settings_file.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/balloon_hint.h"
-#include "widgets/message_boxes.h"
-#include "widgets/radio_group.h"
-#include "widgets/status_panel.h"
-#include "window/contest_parts.h"
-#include "window/cwstream.h"
-#include "window/hint_panel_texts.h"
-#include "window/keyer_parts.h"
-#include "window/practice_parts.h"
+#include "app/widgets/balloon_hint.h"
+#include "app/widgets/message_boxes.h"
+#include "app/widgets/radio_group.h"
+#include "app/widgets/status_panel.h"
+#include "app/window/contest_parts.h"
+#include "app/window/cwstream.h"
+#include "app/window/hint_panel_texts.h"
+#include "app/window/keyer_parts.h"
+#include "app/window/practice_parts.h"
 
 TCWFM* CWFM = nullptr;
 TcwstreamFm* cwstreamFm = nullptr;

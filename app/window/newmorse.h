@@ -25,14 +25,14 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "bridge/contest_window.h"
-#include "bridge/robot_text_relay.h"
+#include "app/bridge/contest_window.h"
+#include "app/bridge/robot_text_relay.h"
 
 #include "contest/clock.h"
 #include "contest/simulator_state.h"
 #include "keyer/keyer.h"
 #include "keyer/random_source.h"
-#include "window/contest_takeover.h"
+#include "app/window/contest_takeover.h"
 
 namespace Ui {
 class TCWFM;

@@ -9,9 +9,9 @@
 
 #include "contest/draw_station_call.h"
 #include "ui_newmorse.h"
-#include "widgets/radio_group.h"
-#include "window/contest_parts.h"
-#include "window/newmorse.h"
+#include "app/widgets/radio_group.h"
+#include "app/window/contest_parts.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <QTimer>
 
 #include "ui_newmorse.h"
-#include "widgets/auric_style.h"
-#include "widgets/balloon_hint.h"
-#include "widgets/picture_button.h"
-#include "widgets/radio_group.h"
-#include "widgets/status_panel.h"
-#include "widgets/up_down.h"
-#include "widgets/upper_case_edit.h"
-#include "widgets/wheel_guard.h"
-#include "window/hint_panel_texts.h"
-#include "window/newmorse.h"
+#include "app/widgets/auric_style.h"
+#include "app/widgets/balloon_hint.h"
+#include "app/widgets/picture_button.h"
+#include "app/widgets/radio_group.h"
+#include "app/widgets/status_panel.h"
+#include "app/widgets/up_down.h"
+#include "app/widgets/upper_case_edit.h"
+#include "app/widgets/wheel_guard.h"
+#include "app/window/hint_panel_texts.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QRadioButton>
 
 #include "ui_newmorse.h"
-#include "widgets/message_boxes.h"
-#include "window/newmorse.h"
-#include "window/practice_parts.h"
+#include "app/widgets/message_boxes.h"
+#include "app/window/newmorse.h"
+#include "app/window/practice_parts.h"
 
 void connect_effect_buttons(TCWFM& window, Ui::TCWFM& ui) {
     window.practice_parts().effects.on_error([&window](const std::string& text) {

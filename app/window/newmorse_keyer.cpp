@@ -7,13 +7,13 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "files/settings_file.h"
+#include "app/files/settings_file.h"
 #include "keyer/mmErrMsg.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/message_boxes.h"
-#include "window/keyer_parts.h"
-#include "window/newmorse.h"
+#include "app/widgets/message_boxes.h"
+#include "app/window/keyer_parts.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

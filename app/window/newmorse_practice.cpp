@@ -6,12 +6,12 @@
 #include <QMessageBox>
 
 #include "ui_newmorse.h"
-#include "widgets/message_boxes.h"
-#include "widgets/radio_group.h"
-#include "window/keyer_parts.h"
-#include "window/newmorse.h"
-#include "window/practice_parts.h"
-#include "window/practice_text_file.h"
+#include "app/widgets/message_boxes.h"
+#include "app/widgets/radio_group.h"
+#include "app/window/keyer_parts.h"
+#include "app/window/newmorse.h"
+#include "app/window/practice_parts.h"
+#include "app/window/practice_text_file.h"
 
 namespace {
 

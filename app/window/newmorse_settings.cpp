@@ -5,13 +5,13 @@
 #include <QSignalBlocker>
 #include <cstdio>
 
-#include "files/settings_file.h"
-#include "files/soon_saver.h"
-#include "qt_text.h"
+#include "app/files/settings_file.h"
+#include "app/files/soon_saver.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/message_boxes.h"
-#include "window/newmorse.h"
-#include "window/practice_parts.h"
+#include "app/widgets/message_boxes.h"
+#include "app/window/newmorse.h"
+#include "app/window/practice_parts.h"
 
 namespace {
 

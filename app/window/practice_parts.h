@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "bridge/qt_practice_view.h"
-#include "effects/radio_effects.h"
-#include "files/app_paths.h"
-#include "files/settings_file.h"
+#include "app/bridge/qt_practice_view.h"
+#include "app/effects/radio_effects.h"
+#include "app/files/app_paths.h"
+#include "app/files/settings_file.h"
 #include "practice/practice_sender.h"
 
 class TCWFM;

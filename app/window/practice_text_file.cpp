@@ -1,11 +1,11 @@
-#include "window/practice_text_file.h"
+#include "app/window/practice_text_file.h"
 
 #include <QPlainTextEdit>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "readers/text_file.h"
-#include "widgets/batched_text.h"
-#include "widgets/message_boxes.h"
+#include "app/widgets/batched_text.h"
+#include "app/widgets/message_boxes.h"
 
 bool load_practice_text(QPlainTextEdit* box, const QString& path, QWidget* parent) {
     // The box keeps its lines apart with LF; Send reads them back with CR LF.

@@ -1,4 +1,4 @@
-#include "window/sound_file_export.h"
+#include "app/window/sound_file_export.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,11 +21,11 @@
 #include <functional>
 #include <thread>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/message_boxes.h"
-#include "window/newmorse.h"
-#include "window/practice_parts.h"
+#include "app/widgets/message_boxes.h"
+#include "app/window/newmorse.h"
+#include "app/window/practice_parts.h"
 
 namespace {
 

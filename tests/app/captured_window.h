@@ -11,7 +11,7 @@
 #include "app/sound_capture.h"
 #include "app/window_fixture.h"
 #include "keyer/keyer.h"
-#include "window/newmorse.h"
+#include "app/window/newmorse.h"
 
 class CapturedWindow {
   public:

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "app/run_settings_folder.h"
-#include "files/settings_file.h"
-#include "widgets/auric_style.h"
+#include "app/files/settings_file.h"
+#include "app/widgets/auric_style.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",

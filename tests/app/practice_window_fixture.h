@@ -12,10 +12,10 @@
 
 #include "app/modal_closer.h"
 #include "app/run_settings_folder.h"
-#include "files/settings_file.h"
-#include "program/program.h"
-#include "window/cwstream.h"
-#include "window/newmorse.h"
+#include "app/files/settings_file.h"
+#include "app/program/program.h"
+#include "app/window/cwstream.h"
+#include "app/window/newmorse.h"
 
 namespace practice_test {
 

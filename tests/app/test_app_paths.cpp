@@ -14,8 +14,8 @@
 
 #include "app/read_only_folder.h"
 #include "app/window_fixture.h"
-#include "files/app_paths.h"
-#include "files/settings_file.h"
+#include "app/files/app_paths.h"
+#include "app/files/settings_file.h"
 #include "ui_newmorse.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "app/history_db.h"
 #include "app/modal_closer.h"
 #include "app/window_fixture.h"
-#include "history/history_store.h"
-#include "history/progress_window.h"
-#include "history/window_recording.h"
+#include "app/history/history_store.h"
+#include "app/history/progress_window.h"
+#include "app/history/window_recording.h"
 
 namespace {
 

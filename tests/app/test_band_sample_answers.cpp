@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "cli/band_sample_command.h"
+#include "app/cli/band_sample_command.h"
 #include "keyer/text.h"
 #include "pileup/morse_timing.h"
 #include "pileup/pitch_peaks.h"

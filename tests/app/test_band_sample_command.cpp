@@ -8,7 +8,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "cli/band_sample_command.h"
+#include "app/cli/band_sample_command.h"
 #include "pileup/morse_timing.h"
 #include "pileup/pileup_sample.h"
 #include "pileup/pitch_peaks.h"

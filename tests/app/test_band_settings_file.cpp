@@ -8,8 +8,8 @@
 #include <QSpinBox>
 
 #include "app/window_fixture.h"
-#include "band/band_parts.h"
-#include "band/band_window.h"
+#include "app/band/band_parts.h"
+#include "app/band/band_window.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "app/captured_window.h"
-#include "band/band_parts.h"
-#include "files/settings_file.h"
+#include "app/band/band_parts.h"
+#include "app/files/settings_file.h"
 #include "ui_newmorse.h"
-#include "window/keyer_parts.h"
-#include "window/newmorse.h"
+#include "app/window/keyer_parts.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

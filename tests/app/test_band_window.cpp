@@ -17,8 +17,8 @@
 #include <cmath>
 
 #include "app/window_fixture.h"
-#include "band/band_parts.h"
-#include "band/band_window.h"
+#include "app/band/band_parts.h"
+#include "app/band/band_window.h"
 #include "ui_newmorse.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
-#include "widgets/batched_list.h"
+#include "app/widgets/batched_list.h"
 
 namespace {
 

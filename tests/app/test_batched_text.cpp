@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 
-#include "widgets/batched_text.h"
+#include "app/widgets/batched_text.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/band_sample_command.h"
-#include "cli/render_command.h"
+#include "app/cli/band_sample_command.h"
+#include "app/cli/render_command.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "contest/simulator_state.h"
-#include "history/history_queries.h"
-#include "history/history_store.h"
+#include "app/history/history_queries.h"
+#include "app/history/history_store.h"
 #include "tools/fixtures/sample_history.h"
 
 // Found by the lists' own comparison, beside the types it compares.

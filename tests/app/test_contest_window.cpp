@@ -29,7 +29,7 @@
 
 #include "app/modal_closer.h"
 #include "app/window_fixture.h"
-#include "bridge/qt_contest_view.h"
+#include "app/bridge/qt_contest_view.h"
 #include "contest/qso_engine.h"
 #include "contest/station_tuning.h"
 #include "fakes/fake_clock.h"
@@ -38,10 +38,10 @@
 #include "fakes/recording_robot_text.h"
 #include "fakes/virtual_wave_out.h"
 #include "keyer/keyer.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/radio_group.h"
-#include "window/newmorse.h"
+#include "app/widgets/radio_group.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

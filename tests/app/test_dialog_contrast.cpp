@@ -21,12 +21,12 @@
 #include <cmath>
 #include <functional>
 
-#include "band/band_parts.h"
-#include "band/band_window.h"
-#include "history/window_recording.h"
-#include "qt_text.h"
+#include "app/band/band_parts.h"
+#include "app/band/band_window.h"
+#include "app/history/window_recording.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "window/sound_file_export.h"
+#include "app/window/sound_file_export.h"
 #include "window_fixture.h"
 
 namespace window_test {

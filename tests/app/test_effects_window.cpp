@@ -6,7 +6,7 @@
 #include "fakes/virtual_wave_out.h"
 #include "keyer/wav_file.h"
 #include "practice_window_fixture.h"
-#include "window/practice_parts.h"
+#include "app/window/practice_parts.h"
 
 namespace practice_test {
 namespace {

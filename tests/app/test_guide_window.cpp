@@ -9,7 +9,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
-#include "guide/guide_window.h"
+#include "app/guide/guide_window.h"
 #include "ui_newmorse.h"
 #include "window_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <QToolTip>
 
 #include "ui_newmorse.h"
-#include "widgets/balloon_hint.h"
+#include "app/widgets/balloon_hint.h"
 #include "window_fixture.h"
 
 namespace {

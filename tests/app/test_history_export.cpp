@@ -12,9 +12,9 @@
 #include <csignal>
 #include <cstring>
 
-#include "history/history_export.h"
-#include "history/history_store.h"
-#include "history/progress_window.h"
+#include "app/history/history_export.h"
+#include "app/history/history_store.h"
+#include "app/history/progress_window.h"
 #include "modal_closer.h"
 #include "tools/fixtures/sample_history.h"
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "history/drill_queries.h"
-#include "history/history_store.h"
+#include "app/history/drill_queries.h"
+#include "app/history/history_store.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/history_db.h"
-#include "history/history_move.h"
-#include "history/history_store.h"
+#include "app/history/history_move.h"
+#include "app/history/history_store.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "app/history_db.h"
 #include "app/qt_print.h"
 #include "contest/soak_rig.h"
-#include "history/history_store.h"
+#include "app/history/history_store.h"
 #include "history/recorder.h"
 #include "history/recording_sink.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 namespace {
 

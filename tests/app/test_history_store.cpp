@@ -24,10 +24,10 @@
 #include "app/qt_print.h"
 #include "app/read_only_folder.h"
 #include "app/run_settings_folder.h"
-#include "files/settings_file.h"
-#include "history/drill_queries.h"
-#include "history/history_queries.h"
-#include "history/history_store.h"
+#include "app/files/settings_file.h"
+#include "app/history/drill_queries.h"
+#include "app/history/history_queries.h"
+#include "app/history/history_store.h"
 
 namespace {
 

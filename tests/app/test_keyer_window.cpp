@@ -22,12 +22,12 @@
 #include <SDL.h>
 
 #include "app/modal_closer.h"
-#include "bridge/qt_event_pump.h"
-#include "files/settings_file.h"
-#include "qt_text.h"
+#include "app/bridge/qt_event_pump.h"
+#include "app/files/settings_file.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
-#include "widgets/up_down.h"
-#include "window/newmorse.h"
+#include "app/widgets/up_down.h"
+#include "app/window/newmorse.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "practice_window_fixture.h"
-#include "widgets/radio_group.h"
+#include "app/widgets/radio_group.h"
 
 namespace practice_test {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "practice_window_fixture.h"
 #include "readers/text_file.h"
-#include "widgets/batched_text.h"
-#include "widgets/radio_group.h"
-#include "window/practice_parts.h"
-#include "window/practice_text_file.h"
+#include "app/widgets/batched_text.h"
+#include "app/widgets/radio_group.h"
+#include "app/window/practice_parts.h"
+#include "app/window/practice_text_file.h"
 
 namespace practice_test {
 namespace {

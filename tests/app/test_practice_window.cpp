@@ -10,8 +10,8 @@
 
 #include "practice_window_fixture.h"
 #include "read_only_folder.h"
-#include "widgets/radio_group.h"
-#include "window/practice_text_file.h"
+#include "app/widgets/radio_group.h"
+#include "app/window/practice_text_file.h"
 
 namespace practice_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/render_command.h"
+#include "app/cli/render_command.h"
 #include "keyer/random_source.h"
 #include "practice/practice_render.h"
 #include "read_only_folder.h"

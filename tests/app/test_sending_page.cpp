@@ -16,12 +16,12 @@
 #include <QTreeWidget>
 
 #include "app/window_fixture.h"
-#include "drills/drills_item.h"
-#include "drills/drills_window.h"
-#include "drills/sending_history.h"
-#include "drills/sending_page.h"
-#include "history/history_store.h"
-#include "history/window_recording.h"
+#include "app/drills/drills_item.h"
+#include "app/drills/drills_window.h"
+#include "app/drills/sending_history.h"
+#include "app/drills/sending_page.h"
+#include "app/history/history_store.h"
+#include "app/history/window_recording.h"
 
 namespace {
 

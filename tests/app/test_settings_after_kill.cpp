@@ -17,7 +17,7 @@
 #include "app/window_fixture.h"
 #include "drills/drill_settings.h"
 #include "ui_newmorse.h"
-#include "widgets/auric_style.h"
+#include "app/widgets/auric_style.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "files/settings_file.h"
+#include "app/files/settings_file.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <csignal>
 #include <string_view>
 
-#include "files/soon_saver.h"
+#include "app/files/soon_saver.h"
 #include "practice_window_fixture.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "read_only_folder.h"
 
 namespace practice_test {

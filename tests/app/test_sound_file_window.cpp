@@ -24,13 +24,13 @@
 
 #include "fakes/fake_random.h"
 #include "practice_window_fixture.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "read_only_folder.h"
 #include "ui_newmorse.h"
-#include "widgets/radio_group.h"
-#include "window/keyer_parts.h"
-#include "window/practice_parts.h"
-#include "window/sound_file_export.h"
+#include "app/widgets/radio_group.h"
+#include "app/window/keyer_parts.h"
+#include "app/window/practice_parts.h"
+#include "app/window/sound_file_export.h"
 
 namespace practice_test {
 namespace {

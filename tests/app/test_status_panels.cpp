@@ -7,7 +7,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
-#include "history/history_store.h"
+#include "app/history/history_store.h"
 
 #include "window_fixture.h"
 

@@ -20,7 +20,7 @@
 #include <QValidator>
 
 #include "ui_newmorse.h"
-#include "widgets/radio_group.h"
+#include "app/widgets/radio_group.h"
 #include "window_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/modal_closer.h"
 #include "app/qt_print.h"
-#include "widgets/auric_style.h"
-#include "widgets/start_up_style.h"
+#include "app/widgets/auric_style.h"
+#include "app/widgets/start_up_style.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "app/modal_closer.h"
 #include "app/qt_print.h"
 #include "app/run_settings_folder.h"
-#include "files/settings_file.h"
-#include "program/program.h"
-#include "window/cwstream.h"
-#include "window/newmorse.h"
+#include "app/files/settings_file.h"
+#include "app/program/program.h"
+#include "app/window/cwstream.h"
+#include "app/window/newmorse.h"
 
 // What the test library does to deliver a key to the shortcuts first.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,

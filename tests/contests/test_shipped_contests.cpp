@@ -7,7 +7,7 @@
 #include <fstream>
 #include <map>
 
-#include "cli/contest_sample.h"
+#include "app/cli/contest_sample.h"
 #include "contests/contest_library.h"
 #include "contests/districts.h"
 #include "contests/text_parts.h"

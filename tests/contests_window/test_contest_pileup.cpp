@@ -17,9 +17,9 @@
 #include <optional>
 
 #include "app/window_fixture.h"
-#include "contests/contests_window.h"
+#include "app/contests/contests_window.h"
 #include "fakes/fake_clock.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "ui_newmorse.h"
 
 namespace {

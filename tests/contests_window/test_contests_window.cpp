@@ -19,9 +19,9 @@
 #include <filesystem>
 
 #include "app/window_fixture.h"
-#include "contests/contests_window.h"
+#include "app/contests/contests_window.h"
 #include "ui_newmorse.h"
-#include "widgets/radio_group.h"
+#include "app/widgets/radio_group.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "app/practice_window_fixture.h"
 #include "app/window_fixture.h"
-#include "band/band_window.h"
-#include "drills/drills_item.h"
-#include "drills/drills_window.h"
-#include "pileup/pileup_parts.h"
+#include "app/band/band_window.h"
+#include "app/drills/drills_item.h"
+#include "app/drills/drills_window.h"
+#include "app/pileup/pileup_parts.h"
 #include "ui_newmorse.h"
 
 namespace {

@@ -9,13 +9,13 @@
 
 #include "app/practice_window_fixture.h"
 #include "app/window_fixture.h"
-#include "band/band_window.h"
+#include "app/band/band_window.h"
 #include "key/generated_keying.h"
-#include "key/key_parts.h"
-#include "key/key_window.h"
+#include "app/key/key_parts.h"
+#include "app/key/key_window.h"
 #include "keyer/keyer.h"
-#include "pileup/pileup_parts.h"
-#include "program/key_for_pileup.h"
+#include "app/pileup/pileup_parts.h"
+#include "app/program/key_for_pileup.h"
 #include "ui_newmorse.h"
 
 namespace {

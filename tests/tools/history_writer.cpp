@@ -7,7 +7,7 @@
 #include <QThread>
 #include <cstdio>
 
-#include "history/history_store.h"
+#include "app/history/history_store.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
