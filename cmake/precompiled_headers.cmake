@@ -1,7 +1,8 @@
 # Qt's headers are most of what a window file costs to compile (about half its time),
 # and every window library, tool and window test parses the same ones again. They are
 # compiled once, into a precompiled header that every target built on Qt Widgets
-# reuses. The core, which has no Qt, is left as it is.
+# reuses. The tests' files all parse GoogleTest and GoogleMock too, so the tests get
+# headers of their own with those in. The core, which has no Qt, is left as it is.
 option(DASHWREN_PCH "Compile Qt's headers once for every target that uses Qt Widgets" ON)
 
 # True in `out` when `target` links `wanted`, itself or through one of our libraries.
@@ -56,11 +57,21 @@ endfunction()
 
 # A precompiled header serves only files compiled with the same macros, and SDL's
 # flags define _REENTRANT: one header for the targets with SDL, one for those without.
-function(dw_add_qt_pch name)
+# dw_add_pch(NAME HEADERS header... LINKS library...)
+function(dw_add_pch name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;LINKS")
     add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/qt_pch.cpp)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets ${ARGN})
+    target_link_libraries(${name} PRIVATE ${arg_LINKS})
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/qt_pch.h)
+    list(TRANSFORM arg_HEADERS PREPEND ${CMAKE_SOURCE_DIR}/cmake/)
+    target_precompile_headers(${name} PRIVATE ${arg_HEADERS})
+endfunction()
+
+# The tests' headers are compiled as the tests' own code is (cmake/lean_build.cmake).
+function(dw_add_test_pch name)
+    dw_add_pch(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+    dw_lean_test_code(${name})
 endfunction()
 
 # Called once every target is defined.
@@ -69,22 +80,35 @@ function(dw_precompile_qt_headers)
         return()
     endif()
     dw_targets_under(${CMAKE_SOURCE_DIR} targets)
-    dw_add_qt_pch(dw_qt_pch)
-    dw_add_qt_pch(dw_qt_sdl_pch PkgConfig::SDL2)
+    dw_add_pch(dw_qt_pch HEADERS qt_pch.h LINKS Qt6::Widgets)
+    dw_add_pch(dw_qt_sdl_pch HEADERS qt_pch.h LINKS Qt6::Widgets PkgConfig::SDL2)
+    if(DASHWREN_TESTS)
+        dw_add_test_pch(dw_test_pch HEADERS test_pch.h)
+        dw_add_test_pch(dw_sdl_test_pch HEADERS test_pch.h LINKS PkgConfig::SDL2)
+        dw_add_test_pch(dw_qt_test_pch HEADERS qt_pch.h test_pch.h LINKS Qt6::Widgets)
+        dw_add_test_pch(dw_qt_sdl_test_pch HEADERS qt_pch.h test_pch.h
+                        LINKS Qt6::Widgets PkgConfig::SDL2)
+    endif()
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
         if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
             continue()
         endif()
         dw_links(${target} Qt6::Widgets uses_widgets)
-        if(NOT uses_widgets)
-            continue()
-        endif()
+        dw_links(${target} GTest::gtest is_test)
         dw_links(${target} PkgConfig::SDL2 uses_sdl)
-        if(uses_sdl)
-            target_precompile_headers(${target} REUSE_FROM dw_qt_sdl_pch)
-        else()
-            target_precompile_headers(${target} REUSE_FROM dw_qt_pch)
+        # dw_[qt_][sdl_][test_]pch, as the target has them; the core's own libraries
+        # (neither Qt nor tests) have none.
+        set(pch dw_)
+        foreach(part qt sdl test)
+            if((part STREQUAL "qt" AND uses_widgets) OR (part STREQUAL "sdl" AND uses_sdl)
+               OR (part STREQUAL "test" AND is_test))
+                string(APPEND pch ${part}_)
+            endif()
+        endforeach()
+        string(APPEND pch pch)
+        if((uses_widgets OR is_test) AND TARGET ${pch})
+            target_precompile_headers(${target} REUSE_FROM ${pch})
         endif()
     endforeach()
 endfunction()
