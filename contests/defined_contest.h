@@ -31,7 +31,6 @@ class DefinedContest final : public DefinedExchange {
     // The operator's own values for the fields they send (the definition's defaults
     // stand for those not given).
     void set_my_values(std::vector<FieldValue> values) { my_values_ = std::move(values); }
-    const std::vector<FieldValue>& my_values() const { return my_values_; }
 
     // Told after each contact is logged (the Contests window shows the score).
     std::function<void()> on_logged;
