@@ -36,4 +36,8 @@ class DefinedExchange {
     virtual Text contact_logged(const Text& logged_call, const Text& call, const Text& entry) = 0;
     // The contest's length, which the contest period then follows.
     virtual int period_minutes() const = 0;
+    // What the operator sends as their own exchange, keyed, with `serial` (the
+    // contact's number, digits only) where the contest's operator sends one; empty
+    // when the definition gives the operator nothing to send.
+    virtual Text operator_exchange(const Text& serial) const = 0;
 };

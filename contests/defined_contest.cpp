@@ -147,6 +147,20 @@ Text DefinedContest::contact_logged(const Text& logged_call, const Text& call, c
     return panel_text();
 }
 
+Text DefinedContest::operator_exchange(const Text& serial) const {
+    std::vector<FieldValue> values = my_values_;
+    // A call the operator sends (Sweepstakes has it) is their own unless they gave one.
+    const Text my_call = upper_ascii(my_call_ ? my_call_() : Text());
+    for (const std::string& name : rules_->definition().mine) {
+        if (rules_->definition().field(name)->source != FieldSource::kCall) continue;
+        const bool given = std::any_of(values.begin(), values.end(), [&](const FieldValue& v) {
+            return v.name == name && !v.value.empty();
+        });
+        if (!given && !my_call.empty()) values.push_back({name, text_to_utf8(my_call)});
+    }
+    return text_from_utf8(rules_->operator_exchange(values, text_to_utf8(serial)));
+}
+
 LogScore DefinedContest::score() const {
     return rules_->score(text_to_utf8(upper_ascii(my_call_ ? my_call_() : Text())), log_);
 }

@@ -26,6 +26,11 @@ class DefinedContest final : public DefinedExchange {
     Text log_fields(const Text& call) const override;
     Text contact_logged(const Text& logged_call, const Text& call, const Text& entry) override;
     int period_minutes() const override { return rules_->definition().period_minutes; }
+    Text operator_exchange(const Text& serial) const override;
+
+    // The operator's own values for the fields they send (the definition's defaults
+    // stand for those not given).
+    void set_my_values(std::vector<FieldValue> values) { my_values_ = std::move(values); }
 
     // Told after each contact is logged (the Contests window shows the score).
     std::function<void()> on_logged;
@@ -48,6 +53,7 @@ class DefinedContest final : public DefinedExchange {
     // Their calls, the oldest first: the oldest is forgotten when too many are kept.
     std::deque<std::string> drawn_order_;
     std::vector<ScoredContact> log_;
+    std::vector<FieldValue> my_values_;
 };
 
 // The words a label asks for the fields of the usual exchange with ("Nr Prec Ck Sect").

@@ -116,7 +116,15 @@ CallerDrawContext PileupEngine::draw_context() const {
 }
 
 Text PileupEngine::operator_exchange() const {
-    return u"5NN " + three_digits(view_.log_count() + 1);
+    const int n = view_.log_count() + 1;
+    // A contest's operator sends what its definition has them send; a definition that
+    // gives them nothing leaves the usual report and serial.
+    if (defined_) {
+        const std::string serial = std::to_string(n);
+        Text sent = trim(defined_->operator_exchange(Text(serial.begin(), serial.end())));
+        if (!sent.empty()) return upper_ascii(sent);
+    }
+    return u"5NN " + three_digits(n);
 }
 
 Text PileupEngine::cq_message() const {

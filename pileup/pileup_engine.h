@@ -107,6 +107,8 @@ class PileupEngine {
     // The CQ as sent (the call box's call put in for "<call>"); default "CQ TEST <call>".
     void set_cq_text(const Text& text) { cq_text_ = text; }
     Text cq_message() const;
+    // The operator's exchange for the next contact: the definition's in use, with the
+    // contact's number where its operator sends a serial; else "5NN" and three digits.
     Text operator_exchange() const;
     // The station being worked (or last picked), as the operator sent its call.
     Text his_call() const { return logged_call_; }

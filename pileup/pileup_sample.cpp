@@ -73,6 +73,7 @@ std::vector<std::int16_t> render_pileup_sample(const PileupSampleOptions& o,
     engine.set_caller_speeds(o.caller_speeds);
     if (!o.cq_text.empty()) engine.set_cq_text(o.cq_text);
     engine.set_defined_exchange(o.defined);
+    engine.set_observer(o.observer);
     engine.cq();
 
     const auto total = static_cast<std::size_t>(std::max(0.0, o.seconds) * 8000);

@@ -12,6 +12,8 @@
 #include "keyer/text.h"
 #include "pileup/caller_draw.h"
 
+class PileupObserver;
+
 struct PileupSampleOptions {
     BandConditions conditions;
     int callers = 4;  // the mean number answering each CQ
@@ -25,6 +27,9 @@ struct PileupSampleOptions {
     // A contest definition the callers' calls and exchanges come from; null for the
     // serials of the one-station simulator's first contest type. It outlives the call.
     DefinedExchange* defined = nullptr;
+    // Told of what the operator and the callers send and of each contact logged, as
+    // the window's history is; null for none. It outlives the call.
+    PileupObserver* observer = nullptr;
 };
 
 // One caller heard in the sample, as an answer key gives it.

@@ -255,6 +255,7 @@ Text BandParts::conditions_text() const {
         qsb_name(c.qsb) + (c.flutter ? ", flutter" : "") + ", QRN " + std::to_string(c.qrn_level) +
         (c.qrm ? ", QRM" : "") + ", spread " +
         std::to_string(static_cast<int>(std::lround(c.level_spread_db))) + " dB, filter " +
-        std::to_string(c.bandwidth_hz) + " Hz, RIT " + std::to_string(c.rit_hz) + " Hz";
+        std::to_string(c.bandwidth_hz) + " Hz, RIT " + std::to_string(c.rit_hz) + " Hz, AGC " +
+        agc_name(c.agc);
     return text_from_latin1(t);
 }

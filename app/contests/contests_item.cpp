@@ -95,6 +95,8 @@ bool ContestsItem::use(const std::string& id, std::vector<FieldValue> my_values)
     next->on_logged = [this] {
         if (window_ui_) window_ui_->refresh();
     };
+    // The pile-up's operator sends them.
+    next->set_my_values(my_values);
     hook(next.get());
     in_use_ = std::move(next);
     my_values_ = std::move(my_values);

@@ -234,4 +234,28 @@ TEST_F(BandWindowTest, CallerSpeedsCqLoggerKeysAndAgcSurviveARestart) {
     EXPECT_TRUE(band_child<QCheckBox>("cbBandLoggerKeys")->isChecked());
 }
 
+// The history keeps the band's conditions in words with each session: they name the
+// AGC as the Band window has it. With the band off there are none.
+TEST_F(BandWindowTest, TheConditionsTextNamesTheAgc) {
+    attach();
+    band->open_window();
+    EXPECT_EQ(band->conditions_text(), u"");
+    band_child<QCheckBox>("cbBandOn")->setChecked(true);
+    const struct {
+        int index;
+        const char16_t* ending;
+    } cases[] = {{1, u", AGC slow"}, {2, u", AGC off"}, {0, u", AGC fast"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        band_child<QComboBox>("cbBandAgc")->setCurrentIndex(c.index);
+        pump(20);
+        const Text text = band->conditions_text();
+        EXPECT_TRUE(text.starts_with(u"SNR ")) << text_to_utf8(text);
+        EXPECT_TRUE(text.ends_with(c.ending)) << text_to_utf8(text);
+    }
+    band_child<QCheckBox>("cbBandOn")->setChecked(false);
+    pump(20);
+    EXPECT_EQ(band->conditions_text(), u"");
+}
+
 }  // namespace

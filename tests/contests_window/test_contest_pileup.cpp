@@ -196,6 +196,34 @@ TEST_F(ContestPileupTest, RunTakesTheOperatorsCopyByTheDefinition) {
     EXPECT_GT(in_use().score().claimed_score, 0);
 }
 
+// The operator's own values given in the window go out as their exchange in the
+// pile-up; back on the Contest Exchange choice the usual one goes again.
+TEST_F(ContestPileupTest, RunSendsTheOperatorsOwnExchangeGivenInTheWindow) {
+    struct Sends final : PileupObserver {
+        explicit Sends(PileupParts& parts) : parts(parts) { parts.set_observer(this); }
+        ~Sends() override { parts.set_observer(nullptr); }
+        void operator_sent(const Text& text) override { texts.push_back(text); }
+        PileupParts& parts;
+        std::vector<Text> texts;
+    } sends(pileup());
+    ASSERT_TRUE(contests->choose("cwops-cwt"));
+    type_into(contests->my_field("name"), QStringLiteral("ann"));
+    type_into(contests->my_field("nr"), QStringLiteral("77"));
+    contests->use_button()->click();
+    choose_mode(kModeRun);
+    window().TuneClick();
+    until_quiet();
+    ASSERT_EQ(pileup().engine().phase(), PileupEngine::Phase::kPicking);
+    const PileupCaller target = pileup().engine().callers().at(0);
+    window().form()->edReply->setText(to_qstring(target.call));
+    pileup().enter();
+    ASSERT_FALSE(sends.texts.empty());
+    EXPECT_EQ(sends.texts.back(), target.call + u" ANN 77");
+
+    contests->back_button()->click();
+    EXPECT_EQ(pileup().engine().operator_exchange(), u"5NN 001");
+}
+
 TEST(ContestExchangesKept, TheOperatorsValuesAreThereAgainAfterARestart) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
