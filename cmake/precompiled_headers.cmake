@@ -97,6 +97,12 @@ function(dw_precompile_qt_headers)
         dw_links(${target} Qt6::Widgets uses_widgets)
         dw_links(${target} GTest::gtest is_test)
         dw_links(${target} PkgConfig::SDL2 uses_sdl)
+        # Qt Core asks for position-independent code, and a precompiled header serves only
+        # files compiled with the setting it was made with.
+        dw_links(${target} Qt6::Core uses_qt_core)
+        if(uses_qt_core AND NOT uses_widgets)
+            continue()
+        endif()
         # dw_[qt_][sdl_][test_]pch, as the target has them; the core's own libraries
         # (neither Qt nor tests) have none.
         set(pch dw_)

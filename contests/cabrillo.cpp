@@ -17,6 +17,12 @@ std::string cabrillo_text(const ContestRules& rules, const CabrilloLog& log,
     line("CATEGORY-BAND: 20M");
     line("CLAIMED-SCORE: " + std::to_string(score.claimed_score));
     line("SOAPBOX: worked in a simulator, " + d.title);
+    // A call sent as part of the exchange (Sweepstakes) is not written again: the line
+    // holds both calls already, and the sponsors' templates have no column for it.
+    const auto is_call = [&d](const std::string& name) {
+        const FieldSpec* f = d.field(name);
+        return f != nullptr && f->kind == FieldKind::kCall;
+    };
     int n = 0;
     for (const ScoredContact& c : contacts) {
         ++n;
@@ -24,12 +30,13 @@ std::string cabrillo_text(const ContestRules& rules, const CabrilloLog& log,
                         upper_ascii_copy(log.my_call);
         // The operator's exchange, with the contact's number for a serial.
         for (const FieldValue& v : rules.operator_values(log.my_exchange, std::to_string(n)))
-            q += " " + upper_ascii_copy(v.value);
+            if (!is_call(v.name)) q += " " + upper_ascii_copy(v.value);
         q += " " + upper_ascii_copy(c.logged_call);
         // The station's fields as copied, in the order sent; a field the copy left out
         // (a report nobody types) as the station sent it.
         const Judgement j = rules.judge(c.truth, c.copy);
         for (std::size_t i = 0; i < c.truth.fields.size(); ++i) {
+            if (is_call(c.truth.fields[i].name)) continue;
             const std::string& copied = i < j.copied.size() ? j.copied[i].value : std::string();
             q += " " + upper_ascii_copy(copied.empty() ? c.truth.fields[i].value : copied);
         }

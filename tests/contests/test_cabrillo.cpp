@@ -47,4 +47,40 @@ TEST(Cabrillo, WritesTheHeaderAndOneLineAContactFieldByField) {
               "END-OF-LOG:\r\n");
 }
 
+// Sweepstakes sends the call inside the exchange; the QSO line already holds both
+// calls, and the sponsor's template has no column for a second copy on either side.
+TEST(Cabrillo, ACallSentInTheExchangeIsNotWrittenTwice) {
+    DefinitionRead r = read_definition(
+        "title = \"Sweeps\"\ncabrillo = \"ARRL-SS-CW\"\n"
+        "exchange = [\"nr\", \"prec\", \"call\", \"check\", \"section\"]\n"
+        "[fields.nr]\nkind = \"serial\"\nsource = \"serial\"\n"
+        "[fields.prec]\nkind = \"precedence\"\nsource = \"fixed\"\nvalue = \"B\"\n"
+        "[fields.call]\nkind = \"call\"\nsource = \"call\"\n"
+        "[fields.check]\nkind = \"check\"\nsource = \"fixed\"\nvalue = \"88\"\n"
+        "[fields.section]\nkind = \"section\"\nsource = \"fixed\"\nvalue = \"NNJ\"\n"
+        "[judge]\nrequired = [\"nr\", \"prec\", \"check\", \"section\"]\n"
+        "[operator]\nexchange = [\"nr\", \"prec\", \"call\", \"check\", \"section\"]\n"
+        "prec = \"A\"\ncheck = \"99\"\nsection = \"CT\"\n"
+        "[[score.points]]\npoints = 2\n",
+        "sweeps", "sweeps.toml");
+    ASSERT_TRUE(r.definition) << r.problem.message();
+    const ContestRules rules(*r.definition, small_reference_data(), nullptr);
+    class First final : public RandomSource {
+        std::uint32_t random_below(std::uint32_t) override { return 0; }
+    } first;
+    ScoredContact c;
+    c.utc = "2026-11-07 2104";
+    c.logged_call = c.true_call = "W2XYZ";
+    c.truth = rules.draw_station(first, "W2XYZ", "7");
+    c.copy = "7 B 88 NNJ";
+    CabrilloLog header;
+    header.my_call = "K1ABC";
+    header.my_exchange = {{"call", "K1ABC"}};
+    header.created_by = "Dashwren 1.02";
+    const std::string text = cabrillo_text(rules, header, {c});
+    EXPECT_NE(text.find("\r\nQSO: 14025 CW 2026-11-07 2104 K1ABC 1 A 99 CT W2XYZ 7 B 88 NNJ\r\n"),
+              std::string::npos)
+        << text;
+}
+
 }  // namespace
