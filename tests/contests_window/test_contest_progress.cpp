@@ -33,6 +33,8 @@ class ContestProgressTest : public ::testing::Test {
     void SetUp() override {
         w = program->window.get();
         w->findChild<QSpinBox*>(QStringLiteral("seSpeed"))->setValue(60);  // short contacts
+        // A call in Asia: nearly every station is on another continent and scores.
+        w->form()->edUrCall->setText(QStringLiteral("JA1XYZ"));
         ContestsWindow* contests = program->contests->open_contests_window();
         ASSERT_TRUE(contests->choose("cq-ww-dx"));
         contests->use_button()->click();

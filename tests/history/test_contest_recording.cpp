@@ -52,9 +52,10 @@ struct DefinedRecording : ::testing::Test {
         rig.engine.set_defined_exchange(defined);
         recorder.use_definition(defined, closing);
     }
-    // Tune, the call copied, then `copy` for the exchange. The scripted draws give the
-    // same station each time; it is taken as new rather than as a duplicate.
-    void work(const Text& copy) {
+    // Tune, the call copied, then `copy` for the exchange (none: the serial the station
+    // sent). The scripted draws give the same station each time; it is taken as new
+    // rather than as a duplicate.
+    void work(const Text& copy = {}) {
         rig.sim.worked_calls.clear();
         rig.tuning.tune();
         rig.engine.tick();
@@ -63,7 +64,7 @@ struct DefinedRecording : ::testing::Test {
         rig.engine.tick();
         rig.play_out();
         ASSERT_EQ(rig.sim.qso_state, kQsoWaitingForExchange);
-        rig.view.entry = copy;
+        rig.view.entry = copy.empty() ? trim(rig.sim.serial_no) : copy;
         rig.engine.tick();
         rig.play_out();
     }
@@ -120,23 +121,9 @@ TEST_F(DefinedRecording, AnotherContestEndsTheSessionAndNoneRecordsNothingNew) {
     EXPECT_EQ(sink.ended[2].contest, "cq-ww-dx");
 }
 
-TEST(DefinedRecordingWithoutDefinition, AContactCarriesNoScoredRecord) {
-    ContestRig rig;
-    RecordingSink sink;
-    HistoryRecorder recorder{rig.sim, rig.view, rig.keyer, rig.clock, sink};
-    rig.tuning.set_observer(&recorder);
-    rig.engine.set_observer(&recorder);
-    DefinedContest unused{shipped("cq-ww-dx"), [] { return Text(u"QX0DAH"); }};
-    recorder.use_definition(&unused);
-    recorder.use_definition(nullptr);
-    rig.tuning.tune();
-    rig.engine.tick();
-    rig.play_out();
-    rig.view.entry = rig.sim.station_call;
-    rig.engine.tick();
-    rig.play_out();
-    rig.view.entry = trim(rig.sim.serial_no);
-    rig.engine.tick();
+TEST_F(DefinedRecording, WithoutADefinitionAContactCarriesNoScoredRecord) {
+    use(nullptr);
+    work();
     ASSERT_EQ(sink.contacts.size(), 1u);
     EXPECT_FALSE(sink.contacts[0].scored.has_value());
     EXPECT_EQ(sink.started[0].contest, "");
