@@ -10,6 +10,7 @@ LogScore score_stored(const ContestRules& rules, const StoredContestLog& log) {
 
 std::string stored_score_words(const ContestRules* rules, const StoredContestLog& log) {
     if (!rules)
-        return "The contest definition " + log.contest + " is no longer found; its score cannot be shown.";
+        return "The contest definition " + log.contest +
+               " is no longer found; its score cannot be shown.";
     return rules->definition().title + ": " + score_words(score_stored(*rules, log), log.contacts);
 }

@@ -16,8 +16,9 @@ std::string utf8(const QVariant& v) {
 StoredContestLog stored_contest_log(const QSqlDatabase& db, qint64 session_id) {
     StoredContestLog log;
     QSqlQuery s(db);
-    s.prepare(QStringLiteral("SELECT k.contest, s.my_call FROM contest_sessions k JOIN sessions s"
-                             " ON s.id = k.session_id WHERE k.session_id = ?"));
+    s.prepare(
+        QStringLiteral("SELECT k.contest, s.my_call FROM contest_sessions k JOIN sessions s"
+                       " ON s.id = k.session_id WHERE k.session_id = ?"));
     s.addBindValue(session_id);
     if (!s.exec() || !s.next() || s.value(0).isNull()) return log;
     const std::string contest = utf8(s.value(0));
@@ -27,9 +28,10 @@ StoredContestLog stored_contest_log(const QSqlDatabase& db, qint64 session_id) {
     std::map<qint64, std::vector<FieldValue>> fields;
     std::set<qint64> damaged;
     QSqlQuery f(db);
-    f.prepare(QStringLiteral("SELECT f.contact_id, f.name, f.value FROM contest_fields f JOIN contacts c"
-                             " ON c.id = f.contact_id WHERE c.session_id = ?"
-                             " ORDER BY f.contact_id, f.position"));
+    f.prepare(
+        QStringLiteral("SELECT f.contact_id, f.name, f.value FROM contest_fields f JOIN contacts c"
+                       " ON c.id = f.contact_id WHERE c.session_id = ?"
+                       " ORDER BY f.contact_id, f.position"));
     f.addBindValue(session_id);
     if (!f.exec()) return log;
     while (f.next()) {
@@ -42,9 +44,10 @@ StoredContestLog stored_contest_log(const QSqlDatabase& db, qint64 session_id) {
     }
 
     QSqlQuery c(db);
-    c.prepare(QStringLiteral("SELECT c.id, k.logged_call, k.true_call, k.copy, k.utc, k.sent"
-                             " FROM contacts c JOIN contest_contacts k ON k.contact_id = c.id"
-                             " WHERE c.session_id = ? ORDER BY c.id"));
+    c.prepare(
+        QStringLiteral("SELECT c.id, k.logged_call, k.true_call, k.copy, k.utc, k.sent"
+                       " FROM contacts c JOIN contest_contacts k ON k.contact_id = c.id"
+                       " WHERE c.session_id = ? ORDER BY c.id"));
     c.addBindValue(session_id);
     if (!c.exec()) return log;
     while (c.next()) {
@@ -59,7 +62,8 @@ StoredContestLog stored_contest_log(const QSqlDatabase& db, qint64 session_id) {
         contact.utc = utf8(c.value(4));
         contact.truth.call = contact.true_call;
         contact.truth.sent = utf8(c.value(5));
-        if (const auto it = fields.find(id); it != fields.end()) contact.truth.fields = std::move(it->second);
+        if (const auto it = fields.find(id); it != fields.end())
+            contact.truth.fields = std::move(it->second);
         log.contacts.push_back(std::move(contact));
     }
     log.contest = contest;

@@ -23,15 +23,16 @@ bool HistoryStore::insert_contest_session(const OpenSession& s, QString* error) 
     return false;
 }
 
-bool HistoryStore::insert_contest_contact(qint64 contact_id, const ScoredContact& c, QString* error) {
+bool HistoryStore::insert_contest_contact(qint64 contact_id, const ScoredContact& c,
+                                          QString* error) {
     QSqlDatabase db = database();
     QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("INSERT INTO contest_contacts (contact_id, logged_call, true_call, copy, utc,"
-                       " sent) VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const QVariant& v : {QVariant(contact_id), QVariant(utf8(c.logged_call)),
-                              QVariant(utf8(c.true_call)), QVariant(utf8(c.copy)),
-                              QVariant(utf8(c.utc)), QVariant(utf8(c.truth.sent))})
+    q.prepare(QStringLiteral(
+        "INSERT INTO contest_contacts (contact_id, logged_call, true_call, copy, utc,"
+        " sent) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const QVariant& v :
+         {QVariant(contact_id), QVariant(utf8(c.logged_call)), QVariant(utf8(c.true_call)),
+          QVariant(utf8(c.copy)), QVariant(utf8(c.utc)), QVariant(utf8(c.truth.sent))})
         q.addBindValue(v);
     if (!q.exec()) {
         *error = q.lastError().text();
@@ -39,8 +40,8 @@ bool HistoryStore::insert_contest_contact(qint64 contact_id, const ScoredContact
     }
     if (c.truth.fields.empty()) return true;
     QSqlQuery f(db);
-    if (!f.prepare(QStringLiteral(
-            "INSERT INTO contest_fields (contact_id, position, name, value) VALUES (?, ?, ?, ?)"))) {
+    if (!f.prepare(QStringLiteral("INSERT INTO contest_fields (contact_id, position, name, value) "
+                                  "VALUES (?, ?, ?, ?)"))) {
         *error = f.lastError().text();
         return false;
     }

@@ -52,13 +52,18 @@ ScoredContact odd_contact() {
     c.true_call = "VE3QQ";
     c.copy = "ann, \"o'neil\" 3";
     c.truth.call = c.true_call;
-    c.truth.fields = {{"name", "Ann=Bob;\n\"Zoë\",\t|"}, {"loc", ""}, {"nr", "0042"}, {"note", "a\\,b\\n"}};
+    c.truth.fields = {
+        {"name", "Ann=Bob;\n\"Zoë\",\t|"}, {"loc", ""}, {"nr", "0042"}, {"note", "a\\,b\\n"}};
     c.truth.sent = "ANN=BOB;\n\"ZOË\" TT42";
     return c;
 }
 
 ScoredContact plain_contact() {
-    return {"2026-01-02 1201", "DL1AA", "DL1AA", {"DL1AA", {{"rst", "599"}, {"zone", "14"}}, "5NN 14"}, "14"};
+    return {"2026-01-02 1201",
+            "DL1AA",
+            "DL1AA",
+            {"DL1AA", {{"rst", "599"}, {"zone", "14"}}, "5NN 14"},
+            "14"};
 }
 
 void expect_same(const std::vector<ScoredContact>& got, const std::vector<ScoredContact>& want) {
@@ -133,7 +138,8 @@ TEST_F(ContestHistoryTest, AFileFromBeforeDefinitionsGainsTheirTablesAndKeepsIts
         record_two_sessions(store, "cq-ww-dx");
     }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
         db.setDatabaseName(path());
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
@@ -144,7 +150,8 @@ TEST_F(ContestHistoryTest, AFileFromBeforeDefinitionsGainsTheirTablesAndKeepsIts
     }
     QSqlDatabase::removeDatabase(QStringLiteral("older"));
     const QString tables = QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'contest%' ORDER BY name");
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'contest%' ORDER BY "
+        "name");
     ASSERT_EQ(rows(path(), tables), QList<QStringList>());
 
     const std::string file = QFile::encodeName(path()).toStdString();
@@ -185,10 +192,12 @@ TEST_F(ContestHistoryTest, ADamagedRowIsLeftOut) {
         const char* sql;
         std::size_t contacts;  // of the session's two still read
     } cases[] = {
-        {"a field without a name", "UPDATE contest_fields SET name = '' WHERE contact_id = 2 AND position = 1", 1},
+        {"a field without a name",
+         "UPDATE contest_fields SET name = '' WHERE contact_id = 2 AND position = 1", 1},
         {"a contact's row gone", "DELETE FROM contest_contacts WHERE contact_id = 1", 1},
         {"fields of a contact with no row", "DELETE FROM contest_contacts", 0},
-        {"a number where text was", "UPDATE contest_contacts SET copy = 14 WHERE contact_id = 1", 2},
+        {"a number where text was", "UPDATE contest_contacts SET copy = 14 WHERE contact_id = 1",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

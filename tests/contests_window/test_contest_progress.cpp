@@ -53,10 +53,11 @@ class ContestProgressTest : public ::testing::Test {
             if (sim.qso_state == kQsoWaitingForCall && sim.wait_ticks != 0)
                 entry->setText(to_qstring(sim.station_call));
             else if (sim.qso_state == kQsoWaitingForExchange)
-                entry->setText(to_qstring(
-                    program->contests->in_use()
-                        ? program->contests->in_use()->copy(sim.station_call)
-                        : exchange_copy(w->contest_parts().view.contest_type(), sim.serial_no, sim.county)));
+                entry->setText(
+                    to_qstring(program->contests->in_use()
+                                   ? program->contests->in_use()->copy(sim.station_call)
+                                   : exchange_copy(w->contest_parts().view.contest_type(),
+                                                   sim.serial_no, sim.county)));
             w->Timer1Timer();
             pump(50);
         }
@@ -103,8 +104,10 @@ TEST_F(ContestProgressTest, TheSessionIsScoredAgainFromTheHistoryAndShownInProgr
     progress->refresh();
     t.restart();
     while (!progress->charts_ready() && t.elapsed() < 30000) pump(20);
-    EXPECT_EQ(score->toPlainText(),
-              QStringLiteral("The contest definition cq-ww-dx is no longer found; its score cannot be shown."));
+    EXPECT_EQ(
+        score->toPlainText(),
+        QStringLiteral(
+            "The contest definition cq-ww-dx is no longer found; its score cannot be shown."));
     EXPECT_EQ(progress->findChild<QComboBox*>(QStringLiteral("SessionChoice"))->count(), 1);
 }
 

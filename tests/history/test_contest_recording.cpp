@@ -20,8 +20,9 @@
 namespace {
 
 std::shared_ptr<const ContestRules> shipped(const char* name) {
-    const ContestLoad load = load_contest(std::string(DW_SOURCE_DIR) + "/data/contests/" + name + ".toml", {},
-                                          small_reference_data());
+    const ContestLoad load =
+        load_contest(std::string(DW_SOURCE_DIR) + "/data/contests/" + name + ".toml", {},
+                     small_reference_data());
     EXPECT_TRUE(load.rules) << load.problem.message();
     return load.rules;
 }
@@ -160,30 +161,35 @@ TEST(DefinedPileupRecording, EachContactKeepsWhatTheDefinitionLogged) {
 // A stored log scored again: a contact right, one with the zone miscopied, one busted.
 TEST(StoredContestScore, SaysWhatWasMiscopiedOrThatTheDefinitionIsGone) {
     const std::shared_ptr<const ContestRules> rules = shipped("cq-ww-dx");
-    const auto contact = [](const char* logged, const char* truth, const char* zone, const char* copy) {
-        ScoredContact c{"2026-01-02 1200", logged, truth, {truth, {{"rst", "599"}, {"zone", zone}}, ""}, copy};
+    const auto contact = [](const char* logged, const char* truth, const char* zone,
+                            const char* copy) {
+        ScoredContact c{
+            "2026-01-02 1200", logged, truth, {truth, {{"rst", "599"}, {"zone", zone}}, ""}, copy};
         c.truth.sent = "5NN " + std::string(zone);
         return c;
     };
     // The call as the operator typed it in the call box: scored as the live log is, in
     // capitals, a station in the United States.
-    StoredContestLog log{"cq-ww-dx",
-                         "k1abc",
-                         {contact("DL1AA", "DL1AA", "14", "14"), contact("JA1ZZZ", "JA1ZZZ", "25", "24"),
-                          contact("VE3QA", "VE3QQ", "04", "4")}};
+    StoredContestLog log{
+        "cq-ww-dx",
+        "k1abc",
+        {contact("DL1AA", "DL1AA", "14", "14"), contact("JA1ZZZ", "JA1ZZZ", "25", "24"),
+         contact("VE3QA", "VE3QQ", "04", "4")}};
     // Other continents 3 each, a North American neighbour 2; only the first verified.
     const LogScore score = score_stored(*rules, log);
     EXPECT_EQ(score.raw_points, 8);
     EXPECT_EQ(score.verified_points, 3);
     const std::string words = stored_score_words(rules.get(), log);
-    EXPECT_EQ(words.rfind("CQ WW DX Contest: 3 contacts. Points: 8 raw, 3 verified.", 0), 0u) << words;
+    EXPECT_EQ(words.rfind("CQ WW DX Contest: 3 contacts. Points: 8 raw, 3 verified.", 0), 0u)
+        << words;
     EXPECT_NE(words.find("\n2 JA1ZZZ: zone miscopied"), std::string::npos) << words;
     EXPECT_NE(words.find("\n3 VE3QA: call miscopied"), std::string::npos) << words;
     EXPECT_EQ(words.find("\n1 "), std::string::npos) << words;
 
     log.contest = "a-party-since-deleted";
     EXPECT_EQ(stored_score_words(nullptr, log),
-              "The contest definition a-party-since-deleted is no longer found; its score cannot be shown.");
+              "The contest definition a-party-since-deleted is no longer found; its score cannot "
+              "be shown.");
 }
 
 }  // namespace
