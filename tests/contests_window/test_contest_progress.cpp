@@ -1,9 +1,11 @@
-// A Run session worked with a shipped contest definition through the whole program
-// goes into the history with the definition's name and every contact's fields: scored
-// again from the file it gives the live log's score, and the Progress window shows it
-// for the session, or says in one line that the definition is no longer found.
+// A Run session worked with a shipped contest definition through the whole program,
+// one station at a time or in a pile-up, goes into the history with the definition's
+// name and every contact's fields: scored again from the file it gives the live log's
+// score, and the Progress window shows it for the session with the field miscopied, or
+// says in one line that the definition is no longer found.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include "app/window_fixture.h"
 #include "contest/exchange_rules.h"
 #include "contests/score_words.h"
+#include "fakes/fake_clock.h"
 #include "ui_newmorse.h"
 
 namespace {
@@ -130,6 +133,114 @@ TEST_F(ContestProgressTest, OnlyASessionWorkedWithADefinitionShowsAScore) {
     EXPECT_TRUE(score->isVisible());
     EXPECT_TRUE(score->toPlainText().startsWith(QStringLiteral("CQ WW DX Contest: 1 contacts.")))
         << score->toPlainText().toStdString();
+}
+
+// The whole program with the band on and three callers, its pile-up on a clock the
+// test moves, the history in a folder of the test's own.
+class ContestPileupProgressTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        set_settings_folder(folder.path());
+        ProgramParts parts;
+        parts.sound_file_item = false;
+        parts.guide = false;
+        parts.history_path = folder.filePath(QStringLiteral("history.sqlite"));
+        parts.pileup_clock = &clock;
+        program.emplace(assemble_program(parts));
+        TCWFM& w = *program->window;
+        clock.set(w.simulator_state().start_time);
+        w.show();
+        pump(50);
+        w.timer1().stop();  // the pile-up's own polls move it
+        w.form()->seSpeed->setValue(40);
+        w.form()->edUrCall->setText(QStringLiteral("JA1XYZ"));
+        BandWindow* band = program->band->open_window();
+        band->findChild<QCheckBox*>(QStringLiteral("cbBandOn"))->setChecked(true);
+        band->findChild<QSpinBox*>(QStringLiteral("seBandCallers"))->setValue(3);
+        pump(20);
+        band->close();
+        ContestsWindow* contests = program->contests->open_contests_window();
+        ASSERT_TRUE(contests->choose("cq-ww-dx"));
+        contests->use_button()->click();
+        contests->close();
+        QComboBox* mode = w.form()->cbMode;
+        mode->setCurrentIndex(kModeRun);
+        Q_EMIT mode->activated(kModeRun);
+    }
+    void TearDown() override {
+        if (program) program->window->close();
+        program.reset();
+        set_settings_folder(run_settings_folder());
+    }
+    PileupParts& pileup() { return *program->pileup; }
+    void until_quiet() {
+        for (int i = 0; i < 40000 && !pileup().engine().quiet(); ++i) {
+            clock.advance_seconds(0.05);
+            pileup().poll();
+        }
+        ASSERT_TRUE(pileup().engine().quiet());
+    }
+    // The caller first in line called as `sent` (its own call, or one busted), then
+    // its exchange copied as the definition wants it; the contact is logged.
+    void work_first_caller(bool bust) {
+        until_quiet();
+        const Text call = pileup().engine().callers().at(0).call;
+        Text sent = call;
+        if (bust) sent.back() = sent.back() == u'Q' ? u'X' : u'Q';
+        QLineEdit* entry = program->window->form()->edReply;
+        // A call one off is answered with the call corrected; sent again all the same,
+        // it is taken as it is.
+        for (int times = bust ? 2 : 1; times > 0; --times) {
+            entry->setText(to_qstring(sent));
+            pileup().enter();
+            until_quiet();
+        }
+        const DefinedContest& live = *program->contests->in_use();
+        ASSERT_NE(live.drawn(call), nullptr);
+        entry->setText(QString::fromStdString(live.rules().copy_of(*live.drawn(call))));
+        pileup().enter();
+        clock.advance_seconds(0.1);
+        pileup().poll();
+    }
+
+    QTemporaryDir folder;
+    FakeClock clock;
+    ModalCloser boxes;  // start-up may warn of a missing file or device
+    std::optional<Program> program;
+};
+
+TEST_F(ContestPileupProgressTest, APileupsBustedCallIsShownAsMiscopied) {
+    program->window->TuneClick();
+    work_first_caller(false);
+    work_first_caller(true);
+    const DefinedContest& live = *program->contests->in_use();
+    ASSERT_EQ(live.log().size(), 2u);
+    ASSERT_NE(live.log()[1].logged_call, live.log()[1].true_call) << "the second call busted";
+
+    HistoryStore& store = program->history->store();
+    const QList<SessionPoint> sessions = history_sessions(store.database(), {});
+    ASSERT_EQ(sessions.size(), 1);
+    const StoredContestLog stored = stored_contest_log(store.database(), sessions[0].id);
+    EXPECT_EQ(stored.contest, "cq-ww-dx");
+    ASSERT_EQ(stored.contacts.size(), 2u);
+    EXPECT_EQ(stored.contacts[1].logged_call, live.log()[1].logged_call);
+    EXPECT_EQ(stored.contacts[1].true_call, live.log()[1].true_call);
+    const LogScore want = live.score();
+    EXPECT_EQ(score_stored(live.rules(), stored).verified_score, want.verified_score);
+    EXPECT_EQ(score_stored(live.rules(), stored).claimed_score, want.claimed_score);
+
+    ProgressWindow* progress = program->history->open_progress_window();
+    QElapsedTimer t;
+    t.start();
+    while (!progress->charts_ready() && t.elapsed() < 30000) pump(20);
+    const QString shown =
+        progress->findChild<QPlainTextEdit*>(QStringLiteral("ContestScore"))->toPlainText();
+    EXPECT_EQ(shown.toStdString(),
+              live.rules().definition().title + ": " + score_words(want, live.log()));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\n2 %1: call miscopied")
+                                   .arg(QString::fromStdString(live.log()[1].logged_call))))
+        << shown.toStdString();
 }
 
 }  // namespace
