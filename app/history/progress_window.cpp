@@ -401,10 +401,12 @@ void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
     items.reserve(sessions.size());
     qsizetype longest = 0;
     for (auto it = sessions.crbegin(); it != sessions.crend(); ++it) {
-        const QString text = QStringLiteral("%1  %2, %3 contacts")
-                                 .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                                      it->mode)
-                                 .arg(it->contacts);
+        // A session worked with a contest definition names it.
+        const QString text =
+            QStringLiteral("%1  %2, %3 contacts")
+                .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
+                .arg(it->contacts) +
+            (it->contest.isEmpty() ? QString() : QStringLiteral(", ") + it->contest);
         longest = std::max(longest, text.size());
         auto* item = new QStandardItem(text);
         item->setData(it->id, Qt::UserRole);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "app/history/contest_queries.h"
+#include "app/history/history_queries.h"
 #include "app/history/history_store.h"
 #include "app/history_db.h"
 #include "app/qt_print.h"
@@ -123,6 +124,10 @@ TEST_F(ContestHistoryTest, ADefinitionsSessionComesBackWhole) {
     EXPECT_EQ(log.contest, "my-party \"2026\"");
     EXPECT_EQ(log.my_call, "qx0dah");
     expect_same(log.contacts, {plain_contact(), odd_contact()});
+    const QList<SessionPoint> sessions = history_sessions(store.database(), {});
+    ASSERT_EQ(sessions.size(), 2);
+    EXPECT_EQ(sessions[0].contest, QStringLiteral("my-party \"2026\""));
+    EXPECT_EQ(sessions[1].contest, QString());
     const StoredContestLog none = stored_contest_log(store.database(), 2);
     EXPECT_EQ(none.contest, "");
     EXPECT_TRUE(none.contacts.empty());
@@ -160,6 +165,9 @@ TEST_F(ContestHistoryTest, AFileFromBeforeDefinitionsGainsTheirTablesAndKeepsIts
         HistoryStore store(path());
         ASSERT_TRUE(store.read_only()) << store.notice();
         EXPECT_EQ(stored_contest_log(store.database(), 1).contest, "");
+        const QList<SessionPoint> sessions = history_sessions(store.database(), {});
+        ASSERT_EQ(sessions.size(), 2);
+        EXPECT_EQ(sessions[0].contest, QString());
     }
     ASSERT_EQ(rows(path(), tables), QList<QStringList>()) << "a read-only file is left as it is";
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);

@@ -129,6 +129,10 @@ TEST_F(ContestProgressTest, OnlyASessionWorkedWithADefinitionShowsAScore) {
     ASSERT_EQ(sessions->count(), 2);
     EXPECT_EQ(sessions->currentIndex(), 0) << "the newest first";
     EXPECT_FALSE(score->isVisible());
+    // The box names the contest of the session worked with one.
+    EXPECT_FALSE(sessions->itemText(0).contains(QStringLiteral("cq-ww-dx")));
+    EXPECT_TRUE(sessions->itemText(1).endsWith(QStringLiteral("Run, 1 contacts, cq-ww-dx")))
+        << sessions->itemText(1).toStdString();
     sessions->setCurrentIndex(1);
     EXPECT_TRUE(score->isVisible());
     EXPECT_TRUE(score->toPlainText().startsWith(QStringLiteral("CQ WW DX Contest: 1 contacts.")))
