@@ -1,9 +1,12 @@
 #pragma once
 // What the history keeps, as the recorder hands it to storage. Times are the
 // program's local day counts (contest/clock.h).
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "contest/clock.h"
+#include "contests/contest_rules.h"
 #include "keyer/text.h"
 
 // Why a contest session ended.
@@ -25,6 +28,9 @@ struct SessionRecord {
     int callers = 1;     // the pile-up's mean size; 1: one station at a time
     // The live band's conditions when the session began; empty when the band was off.
     Text band;
+    // The name of the contest definition worked (the file's name without .toml, as
+    // --contest takes it); empty when the session followed the Contest Exchange group.
+    std::string contest;
 };
 
 // Which half of a contact an entry was for.
@@ -54,6 +60,10 @@ struct ContactRecord {
     Text true_call;
     Text true_exchange;
     int verdict = -1;
+    // With a contest definition: the contact as the definition logged it (the call
+    // logged and the true one, the fields the station sent, the operator's copy, the
+    // time in UTC), all that scoring it again takes. Without one: empty.
+    std::optional<ScoredContact> scored;
 };
 
 // Where a practice text came from, as the history names it.

@@ -79,6 +79,7 @@ void HistoryRecorder::open_session(int callers) {
     s.spacing = keyer_.spacing_dots;
     s.callers = callers;
     if (band_conditions_) s.band = band_conditions_();
+    if (definition_) s.contest = definition_->rules().definition().id;
     session_ = s;
     sink_.session_started(*session_);
 }
@@ -122,6 +123,7 @@ void HistoryRecorder::pileup_contact(const ContactCheck& c) {
     r.true_call = c.true_call;
     r.true_exchange = stored_exchange(c.contest_type, c.true_serial, c.true_county);
     r.verdict = static_cast<int>(c.verdict);
+    r.scored = scored_by_definition(c.true_call);
     contact_done(r, now);
     if (contest_minutes_left(now, sim_.start_time) <= 0) end_session(SessionEnd::kPeriod);
 }
@@ -169,6 +171,7 @@ void HistoryRecorder::contact_logged(int number) {
     contact_.call = sim_.station_call;
     contact_.exchange = trim(sim_.station_exchange);
     contact_.seconds_to_log = first_sent_ ? (now - *first_sent_) * kSecondsPerDay : 0;
+    contact_.scored = scored_by_definition(contact_.call);
     contact_done(contact_, now);
 
     // What follows (a duplicate in S&P) is a new try at the same station.
@@ -203,6 +206,25 @@ void HistoryRecorder::practice_stopped() {
 
 void HistoryRecorder::mode_chosen(int mode_index) {
     if (session_ && session_->mode != mode_index) end_session(SessionEnd::kModeChange);
+}
+
+void HistoryRecorder::use_definition(const DefinedContest* defined, bool closing) {
+    definition_ = defined;
+    definition_contacts_ = defined ? defined->log().size() : 0;
+    const std::string contest = defined ? defined->rules().definition().id : std::string();
+    if (session_ && !closing && session_->contest != contest) end_session(SessionEnd::kModeChange);
+}
+
+std::optional<ScoredContact> HistoryRecorder::scored_by_definition(const Text& call) {
+    if (!definition_ || session_->contest.empty()) return std::nullopt;
+    // The engines tell the definition of a contact before they tell the recorder. A
+    // station it no longer knew adds nothing to its log, and Demo's contacts, which
+    // are not recorded, add to it too: only a new entry for this very call is this one.
+    const std::vector<ScoredContact>& log = definition_->log();
+    const bool added = log.size() > definition_contacts_;
+    definition_contacts_ = log.size();
+    if (!added || log.back().true_call != text_to_utf8(upper_ascii(call))) return std::nullopt;
+    return log.back();
 }
 
 void HistoryRecorder::practice_text_loaded(const Text& text) {

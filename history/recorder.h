@@ -14,6 +14,7 @@
 #include "contest/contest_observer.h"
 #include "contest/contest_view.h"
 #include "contest/simulator_state.h"
+#include "contests/defined_contest.h"
 #include "history/history_records.h"
 #include "keyer/keyer.h"
 #include "pileup/pileup_engine.h"
@@ -47,6 +48,12 @@ class HistoryRecorder final : public ContestObserver,
     // The program is closing: whatever is open ends now.
     void close();
 
+    // The contest definition in use from now on; null for the Contest Exchange group.
+    // Another contest ends the session in progress, as a change of mode does; with
+    // `closing` the program is closing, and the session ends with it instead. The
+    // definition's owner sets it back to null before it goes.
+    void use_definition(const DefinedContest* defined, bool closing = false);
+
     bool session_open() const { return session_.has_value(); }
     // Where a new session reads the live band's conditions (empty text: the band is off).
     void set_band_conditions(std::function<Text()> conditions) {
@@ -64,6 +71,8 @@ class HistoryRecorder final : public ContestObserver,
     void end_session(SessionEnd reason);
     void finish_practice();
     int keyer_wpm() const;
+    // The definition's record of the contact with `call` logged just now, if it made one.
+    std::optional<ScoredContact> scored_by_definition(const Text& call);
 
     const SimulatorState& sim_;
     const ContestView& view_;
@@ -72,6 +81,9 @@ class HistoryRecorder final : public ContestObserver,
     HistorySink& sink_;
 
     std::function<Text()> band_conditions_;
+    const DefinedContest* definition_ = nullptr;
+    // The contacts in the definition's log when the last one was taken from it.
+    std::size_t definition_contacts_ = 0;
     std::optional<SessionRecord> session_;
     // The contact in progress with the station tuned last.
     ContactRecord contact_;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "contests/cabrillo.h"
+#include "contests/score_words.h"
 #include "app/contests/contests_item.h"
 #include "app/widgets/message_boxes.h"
 
@@ -19,27 +20,6 @@ namespace {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-QString score_words(const DefinedContest& contest) {
-    const LogScore s = contest.score();
-    QString text = QStringLiteral("%1 contacts. Points: %2 raw, %3 verified. Multipliers: %4 "
-                                  "claimed, %5 verified. Score: %6 claimed, %7 verified.")
-                       .arg(contest.log().size())
-                       .arg(s.raw_points)
-                       .arg(s.verified_points)
-                       .arg(s.claimed_multipliers)
-                       .arg(s.verified_multipliers)
-                       .arg(s.claimed_score)
-                       .arg(s.verified_score);
-    for (std::size_t i = 0; i < s.contacts.size() && i < contest.log().size(); ++i) {
-        if (s.contacts[i].miscopied.empty()) continue;
-        text += QStringLiteral("\n%1 %2: %3 miscopied")
-                    .arg(i + 1)
-                    .arg(q(contest.log()[i].logged_call))
-                    .arg(q(s.contacts[i].miscopied));
-    }
-    return text;
 }
 
 }  // namespace
@@ -191,7 +171,7 @@ void ContestsWindow::refresh() {
     notice_->setText(item_.exchanges_notice());
     notice_->setVisible(!notice_->text().isEmpty());
     cabrillo_->setEnabled(in_use != nullptr && !in_use->log().empty());
-    score_->setPlainText(in_use ? score_words(*in_use) : QString());
+    score_->setPlainText(in_use ? q(score_words(in_use->score(), in_use->log())) : QString());
 }
 
 QString ContestsWindow::save_cabrillo(const QString& path) const {

@@ -123,18 +123,22 @@ bool SessionReader::read(const QSqlDatabase& db, int budget_ms) {
 void SessionReader::read_slice(const QSqlDatabase& db, qint64 to) {
     QVariantList values;
     QSqlQuery q(db);
-    const QString sql =
-        QStringLiteral("SELECT s.id, s.started, s.ended, s.mode, s.contest_type, s.contacts,"
-                       " s.final_rate, s.speed, s.band <> '' FROM sessions s") +
-        where_sessions(filter_, &values) + QStringLiteral(" AND s.id > ? AND s.id <= ?");
+    const QString sql = QStringLiteral(
+                            "SELECT s.id, s.started, s.ended, s.mode, s.contest_type, s.contacts,"
+                            " s.final_rate, s.speed, s.band <> '',"
+                            " (SELECT k.contest FROM contest_sessions k WHERE k.session_id = s.id)"
+                            " FROM sessions s") +
+                        where_sessions(filter_, &values) +
+                        QStringLiteral(" AND s.id > ? AND s.id <= ?");
     values << done_ << to;
     if (!run(q, sql, values)) return;
     while (q.next()) {
         const QString started = q.value(1).toString();
-        read_.append({started,
-                      {q.value(0).toLongLong(), time_of(started), time_of(q.value(2)),
-                       q.value(3).toString(), q.value(4).toInt(), q.value(5).toInt(),
-                       q.value(6).toInt(), q.value(7).toInt(), q.value(8).toBool()}});
+        read_.append(
+            {started,
+             {q.value(0).toLongLong(), time_of(started), time_of(q.value(2)), q.value(3).toString(),
+              q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(),
+              q.value(8).toBool(), q.value(9).toString()}});
     }
 }
 

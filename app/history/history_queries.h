@@ -28,6 +28,7 @@ struct SessionPoint {
     int rate = 0;       // contacts per hour
     int speed = 0;      // words per minute
     bool band = false;  // the live band was on
+    QString contest;    // the contest definition worked, by name; empty for none
 };
 
 // Contest sessions in the order they started.

@@ -83,6 +83,20 @@ const char* const kDrillTables[] = {
     "CREATE INDEX IF NOT EXISTS drill_answers_by_day ON drill_answers(substr(at, 1, 10))",
 };
 
+// Sessions worked with a contest definition keep its name, and each contact what
+// scoring it again by the definition takes, the station's fields one row each so that
+// any text survives. Tables of their own, added by every open as the pile-ups' are.
+const char* const kContestTables[] = {
+    "CREATE TABLE IF NOT EXISTS contest_sessions (session_id INTEGER PRIMARY KEY"
+    " REFERENCES sessions(id), contest TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS contest_contacts (contact_id INTEGER PRIMARY KEY"
+    " REFERENCES contacts(id), logged_call TEXT NOT NULL, true_call TEXT NOT NULL,"
+    " copy TEXT NOT NULL, utc TEXT NOT NULL, sent TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS contest_fields (contact_id INTEGER NOT NULL"
+    " REFERENCES contacts(id), position INTEGER NOT NULL, name TEXT NOT NULL,"
+    " value TEXT NOT NULL, PRIMARY KEY (contact_id, position))",
+};
+
 // How the log check scored a contact, as the history names it.
 QString verdict_name(int verdict) {
     switch (verdict) {
@@ -267,7 +281,8 @@ bool fill_in_older_layout(QSqlDatabase& db, QString* error) {
     for (const Step& step : kSteps) ok = ok && look_at(step.statements, step.count);
     for (const NamedStep& step : kAdditions) ok = ok && look_at(step.statements, step.count);
     ok = ok && look_at(kPileupTables, std::size(kPileupTables)) &&
-         look_at(kDrillTables, std::size(kDrillTables));
+         look_at(kDrillTables, std::size(kDrillTables)) &&
+         look_at(kContestTables, std::size(kContestTables));
     for (const auto& [table, columns] : missing_columns)
         ok = ok && exec(db,
                         QStringLiteral("CREATE TEMP VIEW %1 AS SELECT *, %2 FROM main.%1")
@@ -533,6 +548,7 @@ HistoryStore::Opened HistoryStore::open_file(QString* error) {
     bool tables = migrate_history(db, kSchemaVersion, error);
     for (const char* sql : kPileupTables) tables = tables && exec(db, QLatin1String(sql), error);
     for (const char* sql : kDrillTables) tables = tables && exec(db, QLatin1String(sql), error);
+    for (const char* sql : kContestTables) tables = tables && exec(db, QLatin1String(sql), error);
     if (!tables)
         return says_locked(*error)    ? Opened::kLocked
                : says_corrupt(*error) ? Opened::kCorrupt
@@ -656,6 +672,7 @@ bool HistoryStore::insert_session(OpenSession& open, QString* error) {
         return false;
     }
     open.id = q.lastInsertId().toLongLong();
+    if (!s.contest.empty() && !insert_contest_session(open, error)) return false;
     if (s.callers <= 1) return true;
     QSqlQuery p(database());
     p.prepare(QStringLiteral("INSERT INTO pileup_sessions (session_id, callers) VALUES (?, ?)"));
@@ -715,6 +732,7 @@ bool HistoryStore::insert_contact(const OpenSession& open, const ContactRecord& 
             return false;
         }
     }
+    if (c.scored && !insert_contest_contact(contact_id, *c.scored, error)) return false;
     if (c.wrong_entries.empty()) return true;
     QSqlQuery e(db);
     if (!e.prepare(QStringLiteral(

@@ -93,6 +93,9 @@ class HistoryStore final : public HistorySink, public DrillSink {
     // history_store_drills.cpp
     bool insert_drill_answer(const DrillAnswer& a, QString* error);
     bool insert_drill_round(const DrillRound& r, QString* error);
+    // history_store_contests.cpp
+    bool insert_contest_session(const OpenSession& s, QString* error);
+    bool insert_contest_contact(qint64 contact_id, const ScoredContact& c, QString* error);
 
     QString path_;
     QString connection_;

@@ -19,6 +19,7 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include <utility>
 
 #include "contest/simulator_state.h"
+#include "app/history/contest_queries.h"
 #include "app/history/history_queries.h"
 #include "app/history/history_store.h"
 #include "app/history/progress_charts.h"
@@ -189,11 +191,23 @@ ProgressWindow::ProgressWindow(HistoryStore& store, QWidget* parent,
     summary_ = new QLabel(charts);
     summary_->setObjectName(QStringLiteral("Summary"));
     summary_->setWordWrap(true);
+    // Only a session worked with a contest definition has a score by it.
+    contest_score_ = new QPlainTextEdit(charts);
+    contest_score_->setObjectName(QStringLiteral("ContestScore"));
+    contest_score_->setAccessibleName(QStringLiteral("The session's contest score"));
+    contest_score_->setReadOnly(true);
+    contest_score_->setMaximumWidth(queried_calls_->maximumWidth());
+    contest_score_->hide();
+    contest_caption_ =
+        caption(QStringLiteral("The session's contest sco&re:"), contest_score_, charts);
+    contest_caption_->hide();
 
     auto* side = new QVBoxLayout;
     side->addWidget(
         caption(QStringLiteral("Calls that needed the most &queries:"), queried_calls_, charts));
     side->addWidget(queried_calls_, 1);
+    side->addWidget(contest_caption_);
+    side->addWidget(contest_score_, 1);
     side->addWidget(summary_);
     auto* grid = new QGridLayout(charts);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -387,10 +401,12 @@ void ProgressWindow::fill_sessions(const QList<SessionPoint>& sessions) {
     items.reserve(sessions.size());
     qsizetype longest = 0;
     for (auto it = sessions.crbegin(); it != sessions.crend(); ++it) {
-        const QString text = QStringLiteral("%1  %2, %3 contacts")
-                                 .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                                      it->mode)
-                                 .arg(it->contacts);
+        // A session worked with a contest definition names it.
+        const QString text =
+            QStringLiteral("%1  %2, %3 contacts")
+                .arg(it->start.toString(QStringLiteral("yyyy-MM-dd HH:mm")), it->mode)
+                .arg(it->contacts) +
+            (it->contest.isEmpty() ? QString() : QStringLiteral(", ") + it->contest);
         longest = std::max(longest, text.size());
         auto* item = new QStandardItem(text);
         item->setData(it->id, Qt::UserRole);
@@ -490,12 +506,27 @@ void ProgressWindow::show_rates(const QList<SessionPoint>& sessions,
 }
 
 void ProgressWindow::show_session() {
-    const QList<int> counts =
-        contacts_per_ten_minutes(store_.database(), session_choice_->currentData().toLongLong());
+    const qint64 session = session_choice_->currentData().toLongLong();
+    show_contest_score(session);
+    const QList<int> counts = contacts_per_ten_minutes(store_.database(), session);
     QStringList minutes;
     for (int i = 0; i < counts.size(); ++i) minutes << QString::number(i * 10);
     bar_chart(ten_minute_view_, QStringLiteral("Contacts"), minutes, counts,
               QStringLiteral("minutes into the session"), QStringLiteral("contacts"));
+}
+
+void ProgressWindow::show_contest_score(qint64 session_id) {
+    const StoredContestLog log = stored_contest_log(store_.database(), session_id);
+    const bool worked_by_definition = !log.contest.empty();
+    contest_caption_->setVisible(worked_by_definition);
+    contest_score_->setVisible(worked_by_definition);
+    if (!worked_by_definition) {
+        contest_score_->clear();
+        return;
+    }
+    const std::shared_ptr<const ContestRules> rules =
+        find_contest_ ? find_contest_(log.contest) : nullptr;
+    contest_score_->setPlainText(QString::fromStdString(stored_score_words(rules.get(), log)));
 }
 
 void ProgressWindow::show_seconds(const ContactTotals& totals) {

@@ -5,8 +5,10 @@
 // time between its events, so that a history of thousands of sessions and a million
 // contacts never holds the window (or the main window's sending) for long.
 #include <QDialog>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/history/drill_queries.h"
 #include "app/history/history_queries.h"
@@ -16,7 +18,9 @@ class QChartView;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
+class ContestRules;
 class QStackedWidget;
 class QTabWidget;
 class DrillProgress;
@@ -32,6 +36,10 @@ struct ProgressSlices {
     int ms = 30;
 };
 
+// Finds a contest definition by its name as the program finds them now; null when
+// there is none by that name.
+using ContestFinder = std::function<std::shared_ptr<const ContestRules>(const std::string& name)>;
+
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
@@ -41,6 +49,9 @@ class ProgressWindow : public QDialog {
     ~ProgressWindow() override;
 
     void refresh();
+    // Where the score of a session worked with a contest definition finds the
+    // definition; without one, no definition is found.
+    void set_contest_finder(ContestFinder finder) { find_contest_ = std::move(finder); }
     // False while the sessions or the charts' totals are still being read.
     bool charts_ready() const;
     // False while the sessions of the filters chosen are still being read or shown:
@@ -65,6 +76,9 @@ class ProgressWindow : public QDialog {
     void fill_sessions(const QList<SessionPoint>& sessions);
     void show_rates(const QList<SessionPoint>& sessions, const PracticeTotals& practice);
     void show_session();
+    // The chosen session's score by its contest definition, shown only for a session
+    // worked with one.
+    void show_contest_score(qint64 session_id);
     ContactTotals& totals_for(const HistoryFilter& filter);
     void gather_totals();
     void show_seconds(const ContactTotals& totals);
@@ -90,6 +104,9 @@ class ProgressWindow : public QDialog {
     QChartView* seconds_view_ = nullptr;
     QChartView* miss_view_ = nullptr;
     QListWidget* queried_calls_ = nullptr;
+    QLabel* contest_caption_ = nullptr;
+    QPlainTextEdit* contest_score_ = nullptr;
+    ContestFinder find_contest_;
     bool filling_ = false;
     // The chart totals of each filter chosen so far, kept up to date as the history
     // grows, and the timer that reads the next slice of them.

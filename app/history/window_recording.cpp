@@ -100,7 +100,10 @@ void ProgressHistory::close_session() {
 }
 
 ProgressWindow* ProgressHistory::open_progress_window() {
-    if (!progress_window_) progress_window_ = new ProgressWindow(*store_, &window_);
+    if (!progress_window_) {
+        progress_window_ = new ProgressWindow(*store_, &window_);
+        progress_window_->set_contest_finder(find_contest_);
+    }
     // Showing it reads the history; one already open is read again here instead.
     const bool open = progress_window_->isVisible();
     progress_window_->show();
@@ -108,6 +111,11 @@ ProgressWindow* ProgressHistory::open_progress_window() {
     progress_window_->activateWindow();
     if (open) progress_window_->refresh();
     return progress_window_;
+}
+
+void ProgressHistory::set_contest_finder(ContestFinder finder) {
+    find_contest_ = std::move(finder);
+    if (progress_window_) progress_window_->set_contest_finder(find_contest_);
 }
 
 void ProgressHistory::show_notice() {

@@ -7,11 +7,12 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/history/progress_window.h"
+
 class QAction;
 class TCWFM;
 class HistoryStore;
 class HistoryRecorder;
-class ProgressWindow;
 
 class ProgressHistory : public QObject {
     Q_OBJECT
@@ -28,6 +29,8 @@ class ProgressHistory : public QObject {
     ProgressWindow* progress_window() const;
     // Ends the session in progress, as closing the program does.
     void close_session();
+    // Where the Progress window finds the contest definitions sessions were worked with.
+    void set_contest_finder(ContestFinder finder);
 
   private:
     void show_notice();
@@ -37,4 +40,5 @@ class ProgressHistory : public QObject {
     std::unique_ptr<HistoryRecorder> recorder_;
     QAction* action_ = nullptr;
     QPointer<ProgressWindow> progress_window_;
+    ContestFinder find_contest_;
 };

@@ -1,6 +1,7 @@
 #include "app/program/program.h"
 
 #include <QMenu>
+#include <QPointer>
 
 #include "app/files/app_paths.h"
 #include "app/guide/guide_window.h"
@@ -57,11 +58,18 @@ Program assemble_program(const ProgramParts& parts) {
     }
     if (parts.contests) {
         program.contests = attach_contests(window);
-        // The pile-up, which outlives the item, works the contest in use too.
-        if (program.pileup)
-            program.contests->on_hook = [pileup = program.pileup.get()](DefinedExchange* d, bool closing) {
-                pileup->use_definition(d, closing);
-            };
+        // The pile-up and the history's recorder, which outlive the item, work and record
+        // the contest in use too; Progress scores past sessions by the item's definitions.
+        program.contests->on_hook = [pileup = program.pileup.get(), history = program.history.get()](
+                                        DefinedExchange* d, bool closing) {
+            if (pileup) pileup->use_definition(d, closing);
+            if (history) history->recorder().use_definition(dynamic_cast<const DefinedContest*>(d), closing);
+        };
+        if (program.history)
+            program.history->set_contest_finder(
+                [item = QPointer<ContestsItem>(program.contests.get())](const std::string& name) {
+                    return item ? item->library().shared(name) : nullptr;
+                });
     }
     if (program.history) {
         // "Progress..." ends the Tools menu, whichever parts came after the history.
