@@ -125,7 +125,7 @@ void HistoryRecorder::pileup_contact(const ContactCheck& c) {
     r.verdict = static_cast<int>(c.verdict);
     r.scored = scored_by_definition(c.true_call);
     contact_done(r, now);
-    if (contest_minutes_left(now, sim_.start_time) <= 0) end_session(SessionEnd::kPeriod);
+    if (period_minutes_left(now, sim_.start_time, definition_) <= 0) end_session(SessionEnd::kPeriod);
 }
 
 void HistoryRecorder::station_sending(const Text& text) {
@@ -177,8 +177,9 @@ void HistoryRecorder::contact_logged(int number) {
     // What follows (a duplicate in S&P) is a new try at the same station.
     begin_contact(Text(contact_.call), contact_.station_wpm);
 
-    // The engine closes the window at the end of the contest period.
-    if (contest_minutes_left(now, sim_.start_time) <= 0) end_session(SessionEnd::kPeriod);
+    // The engine closes the window at the end of the contest period (a definition's
+    // own length when one is in use).
+    if (period_minutes_left(now, sim_.start_time, definition_) <= 0) end_session(SessionEnd::kPeriod);
 }
 
 void HistoryRecorder::text_played_out() {

@@ -122,6 +122,17 @@ TEST_F(DefinedRecording, AnotherContestEndsTheSessionAndNoneRecordsNothingNew) {
     EXPECT_EQ(sink.ended[2].contest, "cq-ww-dx");
 }
 
+// A definition's period is its own (two days for CQ WW): a contact past the contest
+// hour goes on in the same session, as the engine goes on with the contest.
+TEST_F(DefinedRecording, TheSessionLastsTheDefinitionsPeriodNotTheContestHour) {
+    work(u"5");
+    rig.clock.advance_seconds(61 * 60);
+    work(u"5");
+    ASSERT_EQ(sink.contacts.size(), 2u);
+    EXPECT_TRUE(recorder.session_open());
+    EXPECT_TRUE(sink.ended.empty());
+}
+
 TEST_F(DefinedRecording, WithoutADefinitionAContactCarriesNoScoredRecord) {
     use(nullptr);
     work();
